@@ -1,0 +1,66 @@
+#pragma once
+// The component's settings: one optional TOML file (QUARNEL_CONFIG, else
+// $XDG_CONFIG_HOME/quarnel/quarnel.toml) plus QUARNEL_* environment overrides.
+// Built-in values the suite relies on (the data source's user and password, the
+// window's connection string) live here with their usual defaults instead of in
+// the code that uses them.
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace quarnel {
+
+struct SuiteColours {
+    std::uint32_t windowBack = 0xECE9D8;  // 0xRRGGBB
+    std::uint32_t windowFore = 0x000000;
+    std::uint32_t controlBack = 0xFFFFFF;
+    std::uint32_t headingFore = 0x000080;
+};
+
+struct Settings {
+    // Data source map: a data source name (DSN=...), or a whole connection
+    // string, to a backend location ("sqlite:/path/file.db", or a plain path,
+    // which means SQLite). Keys are compared without regard to case.
+    std::map<std::string, std::string> dataSources;
+
+    std::string adminDataSource = "admindsnv2";
+    std::string adminDriver = "pdsodbc.dll";
+    std::string adminDatabase = "Admin";
+    std::string adminUser = "Admin";
+    std::string adminPassword = "uqwsspfsu935";  // a secret: never log or show it
+
+    std::string windowConnectionString = "mlv=cjtnakvrn6;lwb=kllys;ygb=rwukdpyom967";
+
+    // Folder the report files are looked up from (own folder; the sibling
+    // folder is derived from it). Empty means "find it" (see componentFolder()).
+    std::string componentFolder;
+
+    std::string errorLogPath;             // empty: $XDG_STATE_HOME/quarnel/error.log
+    std::uint64_t errorLogMaxBytes = 4 * 1024 * 1024;
+
+    std::string shortDatePattern = "dd/MM/yyyy";  // the platform's short date text
+
+    SuiteColours colours;
+
+    // Where this Settings came from, for messages ("" when only defaults).
+    std::string sourceFile;
+
+    // Location the data source map gives for a connection string, or "" when
+    // it gives none.
+    std::string locationFor(const std::string& connectionString) const;
+};
+
+// Reads the settings file (if any) and the environment. Throws QuarnelError
+// (SettingsError) naming the file and the reason when the file does not parse.
+Settings loadSettings();
+Settings loadSettingsFrom(const std::string& path);  // file must exist
+void applyEnvironment(Settings& s);
+
+// The settings the component runs with; loaded on first use.
+Settings& settings();
+void setSettings(Settings s);
+
+// Resolved error log path (creates nothing).
+std::string errorLogPath();
+
+}  // namespace quarnel

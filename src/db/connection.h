@@ -1,0 +1,83 @@
+#pragma once
+// Connection and recordset: exactly what the windows use of the platform's
+// database access. A Connection is shared by reference (the host hands one
+// over; adocon yields one), so it is held in a shared_ptr.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/value.h"
+
+namespace quarnel::db {
+
+enum class CursorType {
+    ForwardOnly,  // read-only, forward-only; recordCount() is -1
+    Keyset        // keyset (optimistic); recordCount() is the row count
+};
+
+class Recordset {
+public:
+    virtual ~Recordset() = default;
+
+    virtual bool eof() const = 0;
+    virtual void moveNext() = 0;  // past the end: error 3021
+    virtual int fieldCount() const = 0;
+    virtual std::string fieldName(int index) const = 0;
+    // Current row; at end of file: error 3021. Out-of-range index or unknown
+    // name: error 3265. Names are compared without regard to case.
+    virtual const Value& field(int index) const = 0;
+    virtual const Value& field(std::string_view name) const = 0;
+    virtual long recordCount() const = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+};
+
+// A database backend for one resolved location.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Runs a statement written in the suite's SQL dialect (the backend
+    // translates it to its own). Errors: QuarnelError with the driver's code.
+    virtual std::unique_ptr<Recordset> open(const std::string& sql, CursorType cursor) = 0;
+    virtual std::string describe() const = 0;  // for messages; never holds a password
+};
+
+class Connection {
+public:
+    Connection() = default;  // unopened, as adocon yields when never assigned
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Resolves the connection string through the settings' data source map and
+    // opens the backend. Fails with a clear message naming the data source (never
+    // the password) when it cannot be resolved or opened.
+    void open(const std::string& connectionString);
+    // Opens an SQLite database file directly (tests, the demo host).
+    void openSqlite(const std::string& path);
+    void close();
+    bool isOpen() const { return backend_ != nullptr; }
+    const std::string& connectionString() const { return connectionString_; }
+
+    // Runs a statement; on an unopened connection: error 3704.
+    std::unique_ptr<Recordset> execute(const std::string& sql, CursorType cursor = CursorType::ForwardOnly);
+
+    Backend* backend() const { return backend_.get(); }
+
+private:
+    std::unique_ptr<Backend> backend_;
+    std::string connectionString_;
+};
+
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+// Creates the backend for a location string from the data source map:
+// "sqlite:/path", "sqlite:///path" or a plain path (SQLite). ODBC comes later.
+std::unique_ptr<Backend> openBackend(const std::string& location);
+
+// Extracts the value of one key from an ODBC-style connection string
+// ("DSN=admindsnv2;UID=...;PWD=..."), keys compared without regard to case.
+std::string connectionStringValue(const std::string& connectionString, std::string_view key);
+
+}  // namespace quarnel::db

@@ -1,0 +1,51 @@
+#pragma once
+// clsQuarnel: the component's one public class. The host sets six properties
+// and calls Show, which fills the run context and shows the report window.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "common/datetime.h"
+#include "db/connection.h"
+
+namespace quarnel {
+
+namespace forms {
+class Form;
+class UiHost;
+}  // namespace forms
+
+class clsQuarnel {
+public:
+    std::int16_t intCompanyID = 0;
+    std::int32_t intUserID = 0;
+    std::int32_t intGodownId = 0;
+    std::string MsgBoxTitle;
+    DateTime ProcessDate;
+
+    // Never empty when read: the first read of an unassigned adocon creates a
+    // new, unopened connection and keeps it.
+    db::ConnectionPtr& adocon();
+    void setAdocon(db::ConnectionPtr connection) { adocon_ = std::move(connection); }
+
+    // Fills the run context (connection, company, user and godown with a range
+    // check, process date, title), then shows the report window modally.
+    // Errors are returned to the host as exceptions (QuarnelError).
+    void Show();
+
+private:
+    db::ConnectionPtr adocon_;
+};
+
+// The window Show opens: one shared instance, created on first use by the
+// registered factory (the report window registers itself). Without one,
+// Show only fills the run context.
+using ReportWindowFactory = std::function<forms::Form&()>;
+void registerReportWindow(ReportWindowFactory factory);
+
+// The UiHost the component's windows use (a RecordingHost until a screen host
+// is installed).
+forms::UiHost& uiHost();
+void setUiHost(forms::UiHost& host);
+
+}  // namespace quarnel
