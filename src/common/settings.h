@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace quarnel {
 
@@ -62,5 +63,17 @@ void setSettings(Settings s);
 
 // Resolved error log path (creates nothing).
 std::string errorLogPath();
+
+// Value of one key of an ODBC-style connection string ("DSN=admindsnv2;UID=...;
+// PWD=..."), keys compared without regard to case, blanks around keys and
+// values trimmed, a {braced} value unwrapped; "" when the key is absent.
+std::string connectionStringValue(std::string_view connectionString, std::string_view key);
+
+// How a connection string is named in messages: "data source 'X'" when it holds
+// a DSN, else the text with every value hidden (a key such as PWD may be named
+// otherwise), or the text as it stands when it holds no key at all (a path).
+std::string describeConnectionString(std::string_view connectionString);
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace quarnel

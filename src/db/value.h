@@ -31,7 +31,9 @@ public:
     // trailing ".0"), dates as YYYY-MM-DD[ HH:MM:SS], Booleans "True"/"False".
     std::string toText() const;
     // Number; text is parsed; null, or text that is not a number, is a type
-    // mismatch (error 13). Doubles are rounded to nearest (banker's rounding).
+    // mismatch (error 13). Doubles are rounded to nearest (banker's rounding);
+    // beyond 64 bits is an overflow (6). Booleans count as the platform
+    // counted them: True -1, False 0; a date as its serial day number.
     std::int64_t toInteger() const;
     double toDouble() const;
     // Boolean: numbers are true when non-zero, text "true"/"false" (any case)

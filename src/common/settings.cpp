@@ -1,0 +1,324 @@
+#include "common/settings.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <toml++/toml.h>
+
+#include <fmt/format.h>
+
+#include "common/error.h"
+
+namespace quarnel {
+
+namespace {
+
+constexpr const char* kSource = "Settings";
+
+std::string trim(std::string_view text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+    return std::string(text.substr(b, e - b));
+}
+
+std::optional<std::string> env(const char* name) {
+    const char* v = std::getenv(name);
+    if (!v) return std::nullopt;
+    return std::string(v);
+}
+
+// An XDG base directory: the variable when it holds an absolute path (the
+// XDG rules say to ignore relative ones), else the fallback below the home.
+std::string xdgDir(const char* variable, const char* underHome) {
+    if (auto v = env(variable); v && !v->empty() && v->front() == '/') return *v;
+    std::string home = env("HOME").value_or("");
+    if (home.empty()) {
+        if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+    }
+    return home + "/" + underHome;
+}
+
+[[noreturn]] void fail(const std::string& where, const std::string& reason) {
+    throw QuarnelError(errnum::SettingsError, kSource, fmt::format("Settings file {}: {}", where, reason));
+}
+
+std::string place(const std::string& file, const toml::source_region& at) {
+    return fmt::format("{}, line {}", file, at.begin.line);
+}
+
+// Reads the tables of the file into the settings, refusing keys it does not
+// know so that a misspelt key does not silently leave a default in force.
+class FileReader {
+public:
+    FileReader(std::string file, Settings& s) : file_(std::move(file)), s_(s) {}
+
+    void read(const toml::table& root) {
+        for (const auto& [key, node] : root) {
+            const std::string name(key.str());
+            const toml::table* table = node.as_table();
+            if (!table) fail(place(file_, node.source()), fmt::format("'{}' must be a table ([{}])", name, name));
+            if (name == "data_sources") {
+                readDataSources(*table);
+            } else if (name == "database") {
+                readFields(name, *table, {{"data_source", &s_.adminDataSource},
+                                          {"driver", &s_.adminDriver},
+                                          {"name", &s_.adminDatabase},
+                                          {"user", &s_.adminUser},
+                                          {"password", &s_.adminPassword}});
+            } else if (name == "window") {
+                readFields(name, *table, {{"connection_string", &s_.windowConnectionString}});
+            } else if (name == "component") {
+                readFields(name, *table, {{"folder", &s_.componentFolder}});
+            } else if (name == "error_log") {
+                readErrorLog(*table);
+            } else if (name == "display") {
+                readFields(name, *table, {{"short_date_pattern", &s_.shortDatePattern}});
+            } else if (name == "colours") {
+                readColours(*table);
+            } else {
+                fail(place(file_, node.source()), fmt::format("unknown table [{}]", name));
+            }
+        }
+    }
+
+private:
+    struct TextField {
+        const char* key;
+        std::string* target;
+    };
+
+    std::string text(const std::string& table, const std::string& key, const toml::node& node) {
+        if (auto v = node.value<std::string>()) return *v;
+        fail(place(file_, node.source()), fmt::format("{}.{} must be a text in quotes", table, key));
+    }
+
+    [[noreturn]] void unknownKey(const std::string& table, const std::string& key, const toml::node& node) {
+        fail(place(file_, node.source()), fmt::format("unknown key '{}' in [{}]", key, table));
+    }
+
+    void readFields(const std::string& table, const toml::table& t, std::initializer_list<TextField> fields) {
+        for (const auto& [key, node] : t) {
+            const std::string name(key.str());
+            const TextField* field = nullptr;
+            for (const auto& f : fields) {
+                if (name == f.key) field = &f;
+            }
+            if (!field) unknownKey(table, name, node);
+            *field->target = text(table, name, node);
+        }
+    }
+
+    void readDataSources(const toml::table& t) {
+        for (const auto& [key, node] : t) {
+            s_.dataSources[std::string(key.str())] = text("data_sources", std::string(key.str()), node);
+        }
+    }
+
+    void readErrorLog(const toml::table& t) {
+        for (const auto& [key, node] : t) {
+            const std::string name(key.str());
+            if (name == "path") {
+                s_.errorLogPath = text("error_log", name, node);
+            } else if (name == "max_bytes") {
+                auto v = node.value<std::int64_t>();
+                if (!v || *v <= 0) fail(place(file_, node.source()), "error_log.max_bytes must be a positive whole number");
+                s_.errorLogMaxBytes = static_cast<std::uint64_t>(*v);
+            } else {
+                unknownKey("error_log", name, node);
+            }
+        }
+    }
+
+    // A colour is "#RRGGBB" or a whole number 0xRRGGBB.
+    std::uint32_t colour(const std::string& key, const toml::node& node) {
+        if (auto n = node.value<std::int64_t>(); n && *n >= 0 && *n <= 0xFFFFFF) return static_cast<std::uint32_t>(*n);
+        if (auto v = node.value<std::string>(); v && v->size() == 7 && (*v)[0] == '#') {
+            std::size_t used = 0;
+            try {
+                unsigned long c = std::stoul(v->substr(1), &used, 16);
+                if (used == 6) return static_cast<std::uint32_t>(c);
+            } catch (const std::exception&) {
+            }
+        }
+        fail(place(file_, node.source()), fmt::format("colours.{} must be \"#RRGGBB\" or a number 0xRRGGBB", key));
+    }
+
+    void readColours(const toml::table& t) {
+        for (const auto& [key, node] : t) {
+            const std::string name(key.str());
+            if (name == "window_back") {
+                s_.colours.windowBack = colour(name, node);
+            } else if (name == "window_fore") {
+                s_.colours.windowFore = colour(name, node);
+            } else if (name == "control_back") {
+                s_.colours.controlBack = colour(name, node);
+            } else if (name == "heading_fore") {
+                s_.colours.headingFore = colour(name, node);
+            } else {
+                unknownKey("colours", name, node);
+            }
+        }
+    }
+
+    std::string file_;
+    Settings& s_;
+};
+
+std::string configFilePath() {
+    if (auto v = env("QUARNEL_CONFIG"); v && !v->empty()) return *v;
+    return xdgDir("XDG_CONFIG_HOME", ".config") + "/quarnel/quarnel.toml";
+}
+
+std::optional<Settings>& loaded() {
+    static std::optional<Settings> s;
+    return s;
+}
+
+}  // namespace
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string connectionStringValue(std::string_view connectionString, std::string_view key) {
+    std::size_t at = 0;
+    while (at <= connectionString.size()) {
+        std::size_t eq = connectionString.find('=', at);
+        if (eq == std::string_view::npos) break;
+        const std::string name = trim(connectionString.substr(at, eq - at));
+        std::size_t begin = eq + 1;
+        while (begin < connectionString.size() && connectionString[begin] == ' ') ++begin;
+        std::size_t end;
+        std::string value;
+        if (begin < connectionString.size() && connectionString[begin] == '{') {
+            std::size_t close = connectionString.find('}', begin);
+            if (close == std::string_view::npos) close = connectionString.size();
+            value = std::string(connectionString.substr(begin + 1, close - begin - 1));
+            end = connectionString.find(';', close);
+        } else {
+            end = connectionString.find(';', begin);
+            value = trim(connectionString.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
+        }
+        if (equalsIgnoringCase(name, key)) return value;
+        if (end == std::string_view::npos) break;
+        at = end + 1;
+    }
+    return "";
+}
+
+std::string describeConnectionString(std::string_view connectionString) {
+    if (std::string dsn = connectionStringValue(connectionString, "DSN"); !dsn.empty()) {
+        return fmt::format("data source '{}'", dsn);
+    }
+    if (connectionString.find('=') == std::string_view::npos) return fmt::format("'{}'", connectionString);
+    // Without a DSN nothing tells which key holds a password: name the keys only.
+    std::string keys;
+    std::istringstream parts{std::string(connectionString)};
+    for (std::string part; std::getline(parts, part, ';');) {
+        std::size_t eq = part.find('=');
+        if (eq == std::string::npos) continue;
+        if (!keys.empty()) keys += ';';
+        keys += trim(std::string_view(part).substr(0, eq)) + "=...";
+    }
+    return fmt::format("connection string '{}'", keys);
+}
+
+std::string Settings::locationFor(const std::string& connectionString) const {
+    auto find = [this](std::string_view key) -> std::string {
+        for (const auto& [name, location] : dataSources) {
+            if (equalsIgnoringCase(trim(name), key)) return location;
+        }
+        return "";
+    };
+    if (std::string dsn = connectionStringValue(connectionString, "DSN"); !dsn.empty()) {
+        if (std::string location = find(dsn); !location.empty()) return location;
+    }
+    return find(trim(connectionString));
+}
+
+Settings loadSettingsFrom(const std::string& path) {
+    Settings s;
+    s.sourceFile = path;
+    toml::table root;
+    try {
+        root = toml::parse_file(path);
+    } catch (const toml::parse_error& e) {
+        const auto& at = e.source().begin;
+        if (at.line == 0) fail(path, std::string(e.description()));
+        fail(fmt::format("{}, line {}, column {}", path, at.line, at.column), std::string(e.description()));
+    }
+    FileReader(path, s).read(root);
+    return s;
+}
+
+void applyEnvironment(Settings& s) {
+    struct Override {
+        const char* variable;
+        std::string* target;
+    };
+    for (const auto& o : {Override{"QUARNEL_DB_DATA_SOURCE", &s.adminDataSource}, Override{"QUARNEL_DB_USER", &s.adminUser},
+                          Override{"QUARNEL_DB_PASSWORD", &s.adminPassword},
+                          Override{"QUARNEL_WINDOW_CONNECTION", &s.windowConnectionString},
+                          Override{"QUARNEL_COMPONENT_FOLDER", &s.componentFolder},
+                          Override{"QUARNEL_ERROR_LOG", &s.errorLogPath}}) {
+        if (auto v = env(o.variable)) *o.target = *v;
+    }
+    if (auto v = env("QUARNEL_DATA_SOURCE"); v && !v->empty()) {
+        std::size_t eq = v->find('=');
+        if (eq == std::string::npos || trim(v->substr(0, eq)).empty() || trim(v->substr(eq + 1)).empty()) {
+            throw QuarnelError(errnum::SettingsError, kSource,
+                               "QUARNEL_DATA_SOURCE must read name=location, for example "
+                               "admindsnv2=sqlite:/path/suite.db");
+        }
+        s.dataSources[trim(v->substr(0, eq))] = trim(v->substr(eq + 1));
+    }
+    // One database for everything: the suite's data source and the report
+    // window's own connection.
+    if (auto v = env("QUARNEL_DATABASE"); v && !v->empty()) {
+        s.dataSources[s.adminDataSource] = *v;
+        s.dataSources[s.windowConnectionString] = *v;
+    }
+}
+
+Settings loadSettings() {
+    const std::string path = configFilePath();
+    std::error_code ec;
+    Settings s;
+    if (std::filesystem::exists(path, ec)) {
+        s = loadSettingsFrom(path);
+    } else if (env("QUARNEL_CONFIG").value_or("") != "") {
+        // A file named on purpose that is not there is a mistake, not "use defaults".
+        throw QuarnelError(errnum::SettingsError, kSource,
+                           fmt::format("Settings file {} (QUARNEL_CONFIG) does not exist", path));
+    }
+    applyEnvironment(s);
+    return s;
+}
+
+Settings& settings() {
+    auto& s = loaded();
+    if (!s) s = loadSettings();
+    return *s;
+}
+
+void setSettings(Settings s) { loaded() = std::move(s); }
+
+std::string errorLogPath() {
+    const Settings& s = settings();
+    if (!s.errorLogPath.empty()) return s.errorLogPath;
+    return xdgDir("XDG_STATE_HOME", ".local/state") + "/quarnel/error.log";
+}
+
+}  // namespace quarnel

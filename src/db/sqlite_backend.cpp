@@ -1,0 +1,221 @@
+#include "db/sqlite_backend.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <filesystem>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "common/error.h"
+#include "common/settings.h"
+#include "db/db_errors.h"
+#include "db/sqlite_dialect.h"
+
+namespace quarnel::db {
+
+namespace {
+
+constexpr const char* kSource = "SQLite";
+
+using StatementPtr = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
+[[noreturn]] void sqliteError(sqlite3* db, int code, const std::string& what) {
+    const int extended = db ? sqlite3_extended_errcode(db) : code;
+    const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    throw QuarnelError(extended, kSource, fmt::format("{}: {}", what, message));
+}
+
+// Columns declared as dates hold ISO text; they come back as dates.
+bool isDateDeclaration(const char* declared) {
+    if (!declared) return false;
+    std::string t(declared);
+    for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return t.find("DATE") != std::string::npos || t == "TIMESTAMP";
+}
+
+Value columnValue(sqlite3_stmt* stmt, int i, bool dateColumn) {
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt, i));
+    case SQLITE_NULL: return Value();
+    default: {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        std::string text(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)));
+        if (dateColumn) {
+            if (auto date = DateTime::parseIso(text)) return Value(*date);
+        }
+        return Value(std::move(text));
+    }
+    }
+}
+
+class SqliteRecordset final : public Recordset {
+public:
+    SqliteRecordset(std::shared_ptr<sqlite3> db, StatementPtr stmt, CursorType cursor, std::string statementText)
+        : db_(std::move(db)), stmt_(std::move(stmt)), keyset_(cursor == CursorType::Keyset),
+          statementText_(std::move(statementText)) {
+        const int n = sqlite3_column_count(stmt_.get());
+        for (int i = 0; i < n; ++i) {
+            const char* name = sqlite3_column_name(stmt_.get(), i);
+            names_.emplace_back(name ? name : "");
+            dateColumns_.push_back(isDateDeclaration(sqlite3_column_decltype(stmt_.get(), i)));
+        }
+        if (keyset_) {
+            std::vector<Value> row;
+            while (step(row)) rows_.push_back(std::move(row));
+            finish();
+            eof_ = rows_.empty();
+        } else {
+            eof_ = !step(row_);
+            if (eof_) finish();
+        }
+    }
+
+    bool eof() const override {
+        requireOpen();
+        return eof_;
+    }
+
+    void moveNext() override {
+        requireOpen();
+        if (eof_) throw noCurrentRecord();
+        if (keyset_) {
+            eof_ = ++pos_ >= rows_.size();
+        } else {
+            eof_ = !step(row_);
+            if (eof_) finish();
+        }
+    }
+
+    int fieldCount() const override {
+        requireOpen();
+        return static_cast<int>(names_.size());
+    }
+
+    std::string fieldName(int index) const override {
+        requireOpen();
+        return names_.at(checkedIndex(index));
+    }
+
+    const Value& field(int index) const override { return current(checkedIndex(index)); }
+
+    const Value& field(std::string_view name) const override {
+        requireOpen();
+        for (std::size_t i = 0; i < names_.size(); ++i) {
+            if (equalsIgnoringCase(names_[i], name)) return current(i);
+        }
+        throw itemNotFound(name);
+    }
+
+    long recordCount() const override {
+        requireOpen();
+        return keyset_ ? static_cast<long>(rows_.size()) : -1;
+    }
+
+    void close() override {
+        finish();
+        db_.reset();
+        rows_.clear();
+        row_.clear();
+        open_ = false;
+    }
+
+    bool isOpen() const override { return open_; }
+
+private:
+    void requireOpen() const {
+        if (!open_) throw objectClosed("Recordset");
+    }
+
+    std::size_t checkedIndex(int index) const {
+        requireOpen();
+        if (index < 0 || static_cast<std::size_t>(index) >= names_.size()) throw itemNotFound(std::to_string(index));
+        return static_cast<std::size_t>(index);
+    }
+
+    const Value& current(std::size_t column) const {
+        if (eof_) throw noCurrentRecord();
+        return (keyset_ ? rows_[pos_] : row_)[column];
+    }
+
+    bool step(std::vector<Value>& row) {
+        const int rc = sqlite3_step(stmt_.get());
+        if (rc == SQLITE_DONE) return false;
+        if (rc != SQLITE_ROW) sqliteError(db_.get(), rc, fmt::format("Reading the rows of \"{}\" failed", statementText_));
+        row.clear();
+        for (std::size_t i = 0; i < names_.size(); ++i) {
+            row.push_back(columnValue(stmt_.get(), static_cast<int>(i), dateColumns_[i]));
+        }
+        return true;
+    }
+
+    // Finalizes the statement as soon as the last row is read, so the
+    // database holds no read transaction for a recordset left open.
+    void finish() { stmt_.reset(); }
+
+    std::shared_ptr<sqlite3> db_;
+    StatementPtr stmt_;
+    bool keyset_;
+    std::string statementText_;
+    std::vector<std::string> names_;
+    std::vector<bool> dateColumns_;
+    std::vector<std::vector<Value>> rows_;  // keyset: every row
+    std::vector<Value> row_;                // forward-only: the current row
+    std::size_t pos_ = 0;
+    bool eof_ = true;
+    bool open_ = true;
+};
+
+}  // namespace
+
+SqliteBackend::SqliteBackend(std::string path) : path_(std::move(path)) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path_, ec)) {
+        const bool missing = !std::filesystem::exists(path_, ec);
+        throw QuarnelError(SQLITE_CANTOPEN, kSource,
+                           fmt::format("Cannot open the database file {}: {}", path_,
+                                       missing ? "no such file" : "it is not a file"));
+    }
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    db_.reset(raw, sqlite3_close_v2);
+    if (rc != SQLITE_OK) sqliteError(raw, rc, fmt::format("Cannot open the database file {}", path_));
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, 5000);
+    // SQLite reads the file lazily: ask it something now, so a file that is
+    // no database fails here with its name rather than at the first query.
+    sqlite3_stmt* probe = nullptr;
+    int prc = sqlite3_prepare_v2(raw, "select count(*) from sqlite_master", -1, &probe, nullptr);
+    if (prc == SQLITE_OK) prc = sqlite3_step(probe);
+    sqlite3_finalize(probe);
+    if (prc != SQLITE_ROW) sqliteError(raw, prc, fmt::format("Cannot open the database file {}", path_));
+}
+
+std::string SqliteBackend::describe() const { return "SQLite database " + path_; }
+
+std::unique_ptr<Recordset> SqliteBackend::open(const std::string& sql, CursorType cursor) {
+    const std::string translated = translateToSqlite(sql);
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db_.get(), translated.c_str(), static_cast<int>(translated.size()), &raw, &tail);
+    StatementPtr stmt(raw, sqlite3_finalize);
+    if (rc != SQLITE_OK) {
+        sqliteError(db_.get(), rc, fmt::format("The statement \"{}\" was rejected by {}", sql, describe()));
+    }
+    if (!stmt) {
+        throw QuarnelError(errnum::DatabaseError, kSource, "No statement to run: the command text is empty");
+    }
+    // One statement per call: whatever follows it is refused, not ignored.
+    sqlite3_stmt* extra = nullptr;
+    const int tailRc = sqlite3_prepare_v2(db_.get(), tail, -1, &extra, nullptr);
+    if (tailRc != SQLITE_OK || extra) {
+        sqlite3_finalize(extra);
+        throw QuarnelError(errnum::DatabaseError, kSource,
+                           fmt::format("The statement \"{}\" holds more than one statement", sql));
+    }
+    return std::make_unique<SqliteRecordset>(db_, std::move(stmt), cursor, sql);
+}
+
+}  // namespace quarnel::db

@@ -1,0 +1,158 @@
+#include "db/sqlite_dialect.h"
+
+#include <cctype>
+#include <vector>
+
+#include "common/settings.h"
+#include "db/sql_tokenizer.h"
+
+namespace quarnel::db {
+
+namespace {
+
+using Kind = SqlToken::Kind;
+
+bool allDigits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
+
+int number(std::string_view s) {
+    int n = 0;
+    for (char c : s) n = n * 10 + (c - '0');
+    return n;
+}
+
+int monthFromAbbrev(std::string_view s) {
+    for (int m = 1; m <= 12; ++m) {
+        if (equalsIgnoringCase(s, monthAbbrev(m))) return m;
+    }
+    return 0;
+}
+
+// [name] -> "name": a doubled ]] stands for ], and a " inside is doubled.
+// A name that is never closed is left as written, for SQLite to refuse.
+std::string quotedName(std::string_view bracketed) {
+    std::string out = "\"";
+    for (std::size_t i = 1; i < bracketed.size(); ++i) {
+        if (bracketed[i] == ']') {
+            if (i + 1 < bracketed.size() && bracketed[i + 1] == ']') {
+                ++i;
+            } else {
+                return i + 1 == bracketed.size() ? out + '"' : std::string(bracketed);
+            }
+        }
+        if (bracketed[i] == '"') out += '"';
+        out += bracketed[i];
+    }
+    return std::string(bracketed);
+}
+
+bool significant(const SqlToken& t) { return t.kind != Kind::Space && t.kind != Kind::Comment; }
+
+// Marks the string literals that stand in a comparison: right beside a
+// comparison operator, or as a bound of between ... and ... (the and of a
+// between is the first and after it at the same depth of parentheses). The
+// pattern of a like is never one of them.
+std::vector<bool> comparedLiterals(const std::vector<const SqlToken*>& tokens) {
+    std::vector<bool> compared(tokens.size(), false);
+    std::vector<bool> betweenOpen{false};  // per depth of parentheses
+    bool afterBetweenAnd = false;          // the previous token is the and of a between
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        const SqlToken& t = *tokens[k];
+        const SqlToken* prev = k > 0 ? tokens[k - 1] : nullptr;
+        const SqlToken* next = k + 1 < tokens.size() ? tokens[k + 1] : nullptr;
+        const bool boundAfterAnd = afterBetweenAnd;
+        afterBetweenAnd = false;
+        if (t.kind == Kind::Other && t.text == "(") {
+            betweenOpen.push_back(false);
+        } else if (t.kind == Kind::Other && t.text == ")") {
+            if (betweenOpen.size() > 1) betweenOpen.pop_back();
+        } else if (t.isWord("between")) {
+            betweenOpen.back() = true;
+        } else if (t.isWord("and") && betweenOpen.back()) {
+            betweenOpen.back() = false;
+            afterBetweenAnd = true;
+        } else if (t.kind == Kind::String) {
+            if (prev && (prev->isWord("like") || prev->isWord("escape"))) continue;
+            compared[k] = boundAfterAnd || (prev && prev->isWord("between")) ||
+                          (prev && prev->kind == Kind::Comparison) || (next && next->kind == Kind::Comparison);
+        }
+    }
+    return compared;
+}
+
+}  // namespace
+
+std::optional<DateTime> parseSuiteDateLiteral(std::string_view text) {
+    DateTime d{};
+    d.hour = d.minute = d.second = 0;
+    if (text.size() == 8 && allDigits(text)) {
+        d.year = number(text.substr(0, 4));
+        d.month = number(text.substr(4, 2));
+        d.day = number(text.substr(6, 2));
+    } else {
+        // YYYY/Mon/DD or YYYY/MM/DD, a one-digit month or day allowed.
+        const std::size_t first = text.find('/');
+        const std::size_t second = first == std::string_view::npos ? first : text.find('/', first + 1);
+        if (first != 4 || second == std::string_view::npos) return std::nullopt;
+        const std::string_view year = text.substr(0, 4);
+        const std::string_view month = text.substr(first + 1, second - first - 1);
+        const std::string_view day = text.substr(second + 1);
+        if (!allDigits(year) || !allDigits(day) || day.size() > 2) return std::nullopt;
+        d.year = number(year);
+        d.day = number(day);
+        if (month.size() == 3 && !allDigits(month)) {
+            d.month = monthFromAbbrev(month);
+        } else if (allDigits(month) && month.size() <= 2) {
+            d.month = number(month);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!d.valid()) return std::nullopt;
+    return d;
+}
+
+std::string translateToSqlite(std::string_view sql) {
+    const std::vector<SqlToken> tokens = tokenizeSql(sql);
+    std::vector<const SqlToken*> words;
+    for (const auto& t : tokens) {
+        if (significant(t)) words.push_back(&t);
+    }
+    const std::vector<bool> compared = comparedLiterals(words);
+
+    std::string out;
+    out.reserve(sql.size() + 16);
+    std::size_t w = 0;  // index of the next significant token in `words`
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const SqlToken& t = tokens[i];
+        if (!significant(t)) {
+            out += t.text;
+            continue;
+        }
+        const std::size_t k = w++;
+        if (t.kind == Kind::Bracketed) {
+            out += quotedName(t.text);
+        } else if (t.isWord("isnull") && k + 1 < words.size() && words[k + 1]->text == "(") {
+            out += "ifnull";
+        } else if (t.kind == Kind::String && compared[k]) {
+            const auto content = stringLiteralContent(t);
+            const auto date = content ? parseSuiteDateLiteral(*content) : std::nullopt;
+            out += date ? "'" + date->isoDate() + "'" : std::string(t.text);
+        } else if (t.kind == Kind::Number && i + 1 < tokens.size() && tokens[i + 1].kind == Kind::Word) {
+            // "=1and": the suite's server reads a number and a keyword glued
+            // together, SQLite refuses the pair unless they are apart.
+            out += t.text;
+            out += ' ';
+        } else {
+            out += t.text;
+        }
+    }
+    return out;
+}
+
+}  // namespace quarnel::db
