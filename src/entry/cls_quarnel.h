@@ -30,12 +30,25 @@ public:
 
     // Fills the run context (connection, company, user and godown with a range
     // check, process date, title), then shows the report window modally.
-    // Errors are returned to the host as exceptions (QuarnelError).
+    // Errors are returned to the host as exceptions (QuarnelError); a range
+    // check that fails leaves the later values of the context as they were.
     void Show();
 
 private:
+    // Counts the objects alive, so the component knows when it may be unloaded.
+    struct LiveCount {
+        LiveCount();
+        LiveCount(const LiveCount&);
+        LiveCount& operator=(const LiveCount&) { return *this; }
+        ~LiveCount();
+    };
+
     db::ConnectionPtr adocon_;
+    LiveCount live_;
 };
+
+// Number of clsQuarnel objects alive; the component may be unloaded at 0.
+int liveClsQuarnelObjects();
 
 // The window Show opens: one shared instance, created on first use by the
 // registered factory (the report window registers itself). Without one,

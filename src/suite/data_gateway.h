@@ -14,7 +14,7 @@ namespace quarnel::suite {
 
 class DataGateway {
 public:
-    db::ConnectionPtr adocon;  // assigned by reference
+    db::ConnectionPtr adocon;  // assigned by reference; unset: the members fail with error 91
     std::string strtablename;
 
     // Value of `field` in the first row of "SELECT field FROM strtablename"
@@ -33,9 +33,6 @@ public:
     std::string fieldStatement(const std::string& field, const std::string& criterion) const;
     std::string populateStatement(const std::string& idColumn, const std::string& textColumn,
                                   const std::string& criterion) const;
-
-private:
-    db::Connection& connection() const;  // error 91 when adocon is unset
 };
 
 }  // namespace quarnel::suite
