@@ -60,8 +60,13 @@ void Connection::openSqlite(const std::string& path) {
 void Connection::close() { backend_.reset(); }
 
 std::unique_ptr<Recordset> Connection::execute(const std::string& sql, CursorType cursor) {
+    return execute(sql, cursor, {});
+}
+
+std::unique_ptr<Recordset> Connection::execute(const std::string& sql, CursorType cursor,
+                                               const std::vector<Value>& params) {
     if (!backend_) throw objectClosed("Connection");
-    return backend_->open(sql, cursor);
+    return backend_->open(sql, cursor, params);
 }
 
 std::unique_ptr<Backend> openBackend(const std::string& location) {

@@ -38,8 +38,11 @@ class Backend {
 public:
     virtual ~Backend() = default;
     // Runs a statement written in the suite's SQL dialect (the backend
-    // translates it to its own). Errors: QuarnelError with the driver's code.
-    virtual std::unique_ptr<Recordset> open(const std::string& sql, CursorType cursor) = 0;
+    // translates it to its own), with params bound in order to its "?"
+    // placeholders: a bound value is never read as SQL. Errors: QuarnelError
+    // with the driver's code.
+    virtual std::unique_ptr<Recordset> open(const std::string& sql, CursorType cursor,
+                                            const std::vector<Value>& params) = 0;
     virtual std::string describe() const = 0;  // for messages; never holds a password
 };
 
@@ -62,6 +65,9 @@ public:
 
     // Runs a statement; on an unopened connection: error 3704.
     std::unique_ptr<Recordset> execute(const std::string& sql, CursorType cursor = CursorType::ForwardOnly);
+    // Runs a statement with values bound to its "?" placeholders, in order;
+    // the number of values must match the placeholders.
+    std::unique_ptr<Recordset> execute(const std::string& sql, CursorType cursor, const std::vector<Value>& params);
 
     Backend* backend() const { return backend_.get(); }
 

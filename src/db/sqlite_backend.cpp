@@ -195,7 +195,31 @@ SqliteBackend::SqliteBackend(std::string path) : path_(std::move(path)) {
 
 std::string SqliteBackend::describe() const { return "SQLite database " + path_; }
 
-std::unique_ptr<Recordset> SqliteBackend::open(const std::string& sql, CursorType cursor) {
+namespace {
+
+// Dates go in as the ISO text the database keeps them in.
+int bindValue(sqlite3_stmt* stmt, int index, const Value& value) {
+    switch (value.type()) {
+    case Value::Type::Null: return sqlite3_bind_null(stmt, index);
+    case Value::Type::Integer: return sqlite3_bind_int64(stmt, index, value.toInteger());
+    case Value::Type::Double: return sqlite3_bind_double(stmt, index, value.toDouble());
+    case Value::Type::Boolean: return sqlite3_bind_int(stmt, index, value.toBoolean() ? 1 : 0);
+    case Value::Type::Date: {
+        const std::string text = value.toDate().iso();
+        return sqlite3_bind_text(stmt, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    case Value::Type::Text: {
+        const std::string text = value.toText();
+        return sqlite3_bind_text(stmt, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    }
+    return SQLITE_MISUSE;
+}
+
+}  // namespace
+
+std::unique_ptr<Recordset> SqliteBackend::open(const std::string& sql, CursorType cursor,
+                                               const std::vector<Value>& params) {
     const std::string translated = translateToSqlite(sql);
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
@@ -214,6 +238,16 @@ std::unique_ptr<Recordset> SqliteBackend::open(const std::string& sql, CursorTyp
         sqlite3_finalize(extra);
         throw QuarnelError(errnum::DatabaseError, kSource,
                            fmt::format("The statement \"{}\" holds more than one statement", sql));
+    }
+    const int placeholders = sqlite3_bind_parameter_count(stmt.get());
+    if (placeholders != static_cast<int>(params.size())) {
+        throw QuarnelError(errnum::DatabaseError, kSource,
+                           fmt::format("The statement \"{}\" has {} placeholders but {} values were given", sql,
+                                       placeholders, params.size()));
+    }
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const int brc = bindValue(stmt.get(), static_cast<int>(i) + 1, params[i]);
+        if (brc != SQLITE_OK) sqliteError(db_.get(), brc, fmt::format("Binding value {} of \"{}\" failed", i + 1, sql));
     }
     return std::make_unique<SqliteRecordset>(db_, std::move(stmt), cursor, sql);
 }

@@ -17,7 +17,8 @@ public:
     // fails with an error naming the file (nothing is ever created).
     explicit SqliteBackend(std::string path);
 
-    std::unique_ptr<Recordset> open(const std::string& sql, CursorType cursor) override;
+    std::unique_ptr<Recordset> open(const std::string& sql, CursorType cursor,
+                                    const std::vector<Value>& params) override;
     std::string describe() const override;
 
     const std::string& path() const { return path_; }

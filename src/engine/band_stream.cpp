@@ -1,0 +1,107 @@
+#include "engine/band_stream.h"
+
+namespace quarnel::engine {
+
+namespace {
+
+double numeric(const db::Value& v) {
+    using T = db::Value::Type;
+    if (v.type() == T::Integer || v.type() == T::Double) return v.toDouble();
+    if (v.type() == T::Text && v.isNumeric()) return v.toDouble();
+    return 0;
+}
+
+}  // namespace
+
+BandStream::BandStream(const ReportModel& model, const RowSource& source, std::vector<int> slots)
+    : model_(model), cursor_(source, std::move(slots)) {}
+
+Accumulators BandStream::emptyAccumulators() const {
+    Accumulators a;
+    for (const auto& sums : model_.subtotalIndex) a.sums.emplace_back(sums.size(), 0.0);
+    a.counts.assign(model_.subtotalIndex.size(), 0);
+    a.totals.assign(model_.totalIndex.size(), 0.0);
+    return a;
+}
+
+void BandStream::resume(const Checkpoint& checkpoint) {
+    load(checkpoint.at.row);
+    phase_ = checkpoint.at.phase;
+    acc_ = checkpoint.acc;
+    emittedFromPrevious_ = false;
+    if (atEnd() && hasNext_) advance();
+}
+
+void BandStream::load(long row) {
+    row_ = row;
+    hasPrev_ = row > 0 && cursor_.read(row - 1, prev_);
+    hasCur_ = cursor_.read(row, cur_);
+    hasNext_ = hasCur_ && cursor_.read(row + 1, next_);
+    if (!hasCur_) cur_.clear();
+    buildBands();
+}
+
+void BandStream::advance() {
+    std::swap(prev_, cur_);
+    std::swap(cur_, next_);
+    hasPrev_ = true;
+    ++row_;
+    hasNext_ = cursor_.read(row_ + 1, next_);
+    phase_ = 0;
+    buildBands();
+}
+
+int BandStream::firstChange(const Row& a, const Row& b) const {
+    for (int level = 0; level < model_.groupCount(); ++level) {
+        const int slot = model_.groupIndex[level];
+        if (!(a[slot] == b[slot])) return level;
+    }
+    return model_.groupCount();
+}
+
+void BandStream::buildBands() {
+    bands_.clear();
+    const int groups = model_.groupCount();
+    if (hasCur_) {
+        const int opened = hasPrev_ ? firstChange(prev_, cur_) : 0;
+        const int closed = hasNext_ ? firstChange(cur_, next_) : 0;
+        for (int level = opened; level < groups; ++level) bands_.push_back({BandKind::GroupHeader, level, row_});
+        bands_.push_back({BandKind::Detail, 0, row_});
+        for (int level = groups - 1; level >= closed; --level) bands_.push_back({BandKind::GroupFooter, level, row_});
+    }
+    if (!hasNext_ && model_.hasTotals()) bands_.push_back({BandKind::Total, 0, row_});
+}
+
+int BandStream::unitLength() const {
+    if (atEnd() || bands_[phase_].kind != BandKind::GroupHeader) return 1;
+    int n = 1;
+    for (auto k = static_cast<std::size_t>(phase_); k < bands_.size() && bands_[k].kind != BandKind::Detail; ++k) ++n;
+    return n;
+}
+
+const Band& BandStream::emit() {
+    emitted_ = bands_[phase_];
+    switch (emitted_.kind) {
+        case BandKind::GroupHeader:
+            std::fill(acc_.sums[emitted_.level].begin(), acc_.sums[emitted_.level].end(), 0.0);
+            acc_.counts[emitted_.level] = 0;
+            break;
+        case BandKind::Detail:
+            for (std::size_t level = 0; level < acc_.sums.size(); ++level) {
+                const auto& slots = model_.subtotalIndex[level];
+                for (std::size_t k = 0; k < slots.size(); ++k) acc_.sums[level][k] += numeric(cur_[slots[k]]);
+                ++acc_.counts[level];
+            }
+            for (std::size_t k = 0; k < model_.totalIndex.size(); ++k) acc_.totals[k] += numeric(cur_[model_.totalIndex[k]]);
+            ++acc_.totalCount;
+            break;
+        default:
+            break;
+    }
+    ++phase_;
+    emittedFromPrevious_ = atEnd() && hasNext_;
+    if (emittedFromPrevious_) advance();
+    return emitted_;
+}
+
+}  // namespace quarnel::engine

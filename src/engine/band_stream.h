@@ -1,0 +1,81 @@
+#pragma once
+// The report as a sequence of one-line bands: group headers, detail rows,
+// group footers and the grand total, with the running sums the footers and
+// the total print. A position in the sequence plus the sums at that point (a
+// checkpoint) is all a page needs to be printed again from its own rows.
+#include <vector>
+
+#include "engine/report_model.h"
+#include "engine/row_source.h"
+
+namespace quarnel::engine {
+
+enum class BandKind { GroupHeader, Detail, GroupFooter, Total };
+
+struct Band {
+    BandKind kind = BandKind::Detail;
+    int level = 0;  // group level of a header or footer
+    long row = 0;   // the data set row it belongs to
+};
+
+struct Accumulators {
+    std::vector<std::vector<double>> sums;  // per group level, per subtotal
+    std::vector<long> counts;                // rows per group level
+    std::vector<double> totals;              // per grand total sum
+    long totalCount = 0;
+};
+
+// The band about to be printed: the n-th band (phase) of a data set row.
+struct BandPosition {
+    long row = 0;
+    int phase = 0;
+    bool operator==(const BandPosition&) const = default;
+};
+
+struct Checkpoint {
+    BandPosition at;
+    Accumulators acc;
+};
+
+class BandStream {
+public:
+    BandStream(const ReportModel& model, const RowSource& source, std::vector<int> slots);
+
+    void restart() { resume(Checkpoint{{0, 0}, emptyAccumulators()}); }
+    void resume(const Checkpoint& checkpoint);
+
+    bool atEnd() const { return phase_ >= static_cast<int>(bands_.size()); }
+    BandPosition position() const { return {row_, phase_}; }
+    Checkpoint checkpoint() const { return {position(), acc_}; }
+    // Bands that must stay on one page with the next one: a group header
+    // keeps the headers after it and the first detail row with it.
+    int unitLength() const;
+
+    // Prints the next band: returns it and updates the sums.
+    const Band& emit();
+    // The row of the band emitted last (empty for the total of an empty report).
+    const Row& row() const { return emittedFromPrevious_ ? prev_ : cur_; }
+    const Accumulators& acc() const { return acc_; }
+
+    Accumulators emptyAccumulators() const;
+    RowCursor& cursor() { return cursor_; }
+
+private:
+    void load(long row);
+    void advance();
+    void buildBands();
+    int firstChange(const Row& a, const Row& b) const;
+
+    const ReportModel& model_;
+    RowCursor cursor_;
+    Row prev_, cur_, next_;
+    bool hasPrev_ = false, hasCur_ = false, hasNext_ = false;
+    bool emittedFromPrevious_ = false;  // emit() moved on to the next row after its band
+    long row_ = 0;
+    int phase_ = 0;
+    std::vector<Band> bands_;
+    Band emitted_;
+    Accumulators acc_;
+};
+
+}  // namespace quarnel::engine

@@ -1,0 +1,44 @@
+#pragma once
+// What one printed column makes of a value: a typed cell (for spreadsheets
+// and sums) and its text (for pages, HTML and CSV).
+#include <string>
+#include <string_view>
+
+#include "common/datetime.h"
+#include "db/value.h"
+#include "engine/report_definition.h"
+
+namespace quarnel::engine {
+
+struct Cell {
+    enum class Kind { Empty, Number, Date, Text };
+    Kind kind = Kind::Empty;
+    double number = 0;
+    DateTime date;
+    bool hasTime = false;
+    std::string text;
+};
+
+// The value as the column's type reads it; a value that does not read as that
+// type stays text (so nothing is lost), null stays empty.
+Cell typedCell(const db::Value& value, ColumnType type);
+
+// Decimals and thousands separator of a pattern such as "#,##0.00".
+struct NumberFormat {
+    int decimals = -1;  // -1: as many as the value needs
+    bool thousands = false;
+};
+NumberFormat parseNumberFormat(std::string_view pattern);
+std::string formatNumber(double value, const NumberFormat& format);
+
+// The text a cell shows in the column: numbers by the column's number
+// pattern, dates by its date pattern (default: the short date setting).
+std::string cellText(const Cell& cell, const ColumnDef& column);
+
+// The column's date pattern, or the short date setting when it gives none.
+std::string datePattern(const ColumnDef& column);
+
+// Right for number columns and columns whose first value is a number, unless the column says otherwise.
+Align columnAlign(const ColumnDef& column, const Cell& sample);
+
+}  // namespace quarnel::engine

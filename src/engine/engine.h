@@ -1,0 +1,61 @@
+#pragma once
+// Our report engine: it takes a report request exactly as the report window
+// sends it (log-on, report file, title, parameter fields, selection formula),
+// runs the report definition the file names against the log-on's data source,
+// and hands the paged result to a preview sink.
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "db/connection.h"
+#include "engine/preview_sink.h"
+#include "engine/report_document.h"
+#include "requests/report_engine.h"
+
+namespace quarnel::engine {
+
+class Engine final : public requests::ReportEngine {
+public:
+    // sink may be null: the run is then only counted and kept (document()).
+    explicit Engine(PreviewSink* sink = nullptr) : sink_(sink) {}
+
+    // Opens the engine's own connection for the data source through the data
+    // source map of the settings; the driver name is not used.
+    void logOnServer(const std::string& driver, const std::string& dataSource, const std::string& database,
+                     const std::string& user, const std::string& password) override;
+    void discardSavedData() override;
+
+    void setReportFileName(const std::string& path) override { reportFile_ = path; }
+    std::string reportFileName() const override { return reportFile_; }
+    void setWindowTitle(const std::string& title) override { title_ = title; }
+    std::string windowTitle() const override { return title_; }
+    void setWindowState(int state) override { windowState_ = state; }
+    void setPreviewSwitch(requests::PreviewSwitch which, bool on) override;
+    void setParameterField(int slot, const std::string& text) override { fields_[slot] = text; }
+    std::string parameterField(int slot) const override;
+    void setSelectionFormula(const std::string& formula) override { formula_ = formula; }
+
+    // Loads the definition, binds the parameters, runs the data set with the
+    // selection, counts and pages the rows and shows the preview. Throws
+    // QuarnelError for a missing file ("Invalid file name."), a definition or
+    // formula error, or a database error; the count is then -1.
+    void run() override;
+    long recordsPrinted() const override { return records_; }
+
+    // The result of the last run (null before one, or after it failed).
+    std::shared_ptr<ReportDocument> document() const { return document_; }
+    void setPreviewSink(PreviewSink* sink) { sink_ = sink; }
+
+private:
+    PreviewSink* sink_;
+    db::ConnectionPtr connection_;
+    std::string reportFile_, title_, formula_;
+    int windowState_ = 0;
+    std::array<bool, requests::kPreviewSwitchCount> switches_{};
+    std::map<int, std::string> fields_;
+    long records_ = -1;
+    std::shared_ptr<ReportDocument> document_;
+};
+
+}  // namespace quarnel::engine

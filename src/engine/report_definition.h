@@ -1,0 +1,130 @@
+#pragma once
+// A report definition as read from its TOML file: the data set, the fields a
+// selection formula may test, the parameter fields, and the printed layout.
+// docs/report-definitions.md describes the file for the people who write one.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/value.h"
+
+namespace quarnel::engine {
+
+// The type behind a formula field; it decides how formula values are bound.
+enum class FieldType { Integer, Number, Text, Date, DateTime, Boolean };
+
+enum class ParameterType { Text, Integer, Number, Date, IdList };
+
+// How a printed column reads its values; Auto follows what the database returns.
+enum class ColumnType { Auto, Text, Integer, Number, Date, DateTime };
+
+enum class Align { Left, Center, Right };
+
+struct FormulaField {
+    std::string name;  // as declared, "table.field"
+    std::string sql;   // the SQL expression behind it
+    FieldType type = FieldType::Text;
+};
+
+// A parameter's value once converted to its declared type. An id list keeps
+// its ids; every other type keeps one value (null when nothing was given).
+struct ParameterValue {
+    db::Value value;
+    std::vector<std::int64_t> ids;
+};
+
+struct ParameterDecl {
+    std::string name;  // as declared
+    ParameterType type = ParameterType::Text;
+    std::optional<ParameterValue> defaultValue;
+};
+
+struct ColumnDef {
+    std::string caption;
+    std::string field;  // data set column
+    double width = 25;  // millimetres
+    std::optional<Align> align;
+    ColumnType type = ColumnType::Auto;
+    std::string format;  // number pattern or date pattern; empty: the type's default
+};
+
+struct GroupDef {
+    std::string field;
+    std::string header;  // text template: {Column}, {?param}
+    std::string footer;  // text template: {Column}, {?param}, {count}
+    std::vector<std::string> subtotals;
+};
+
+struct TotalsDef {
+    std::string caption;  // text template: {?param}, {count}
+    std::vector<std::string> sum;
+};
+
+struct SortKey {
+    std::string column;
+    bool descending = false;
+};
+
+struct PageDef {
+    double width = 210;  // millimetres, after the orientation is applied
+    double height = 297;
+    double margin = 12;
+    double fontSize = 9;  // points
+    double rowHeight = 5;  // millimetres
+};
+
+struct HeaderDef {
+    std::string title;
+    std::string dateRange;
+    std::string department;
+    std::string user;
+    bool printDate = true;
+    bool pageNumbers = true;
+};
+
+// Formula fields by "table.field", found without regard to case and to the
+// blanks around the dot.
+class FieldCatalog {
+public:
+    void add(FormulaField field);
+    const FormulaField* find(std::string_view reference) const;
+    bool empty() const { return fields_.empty(); }
+
+private:
+    std::map<std::string, FormulaField> fields_;
+};
+
+struct ReportDefinition {
+    std::string sourcePath;  // for messages
+    std::string name;
+
+    std::string sql;
+    std::vector<SortKey> sort;
+    FieldCatalog fields;
+    std::vector<ParameterDecl> parameters;
+
+    PageDef page;
+    HeaderDef header;
+    std::vector<ColumnDef> columns;
+    std::vector<GroupDef> groups;
+    std::optional<TotalsDef> totals;
+
+    // Parameter found without regard to case; null when not declared.
+    const ParameterDecl* findParameter(std::string_view name) const;
+    // The name to show in messages: `name`, else the file name.
+    std::string displayName() const;
+};
+
+// Parses a definition; sourceName is used in messages. Throws QuarnelError
+// (EngineError) naming the source, the line where known and the reason.
+ReportDefinition parseDefinition(std::string_view text, const std::string& sourceName);
+
+// Reads and parses a definition file. A file that does not exist or cannot be
+// read throws QuarnelError with the description "Invalid file name.", the
+// description the report window turns into its "not found" message.
+ReportDefinition loadDefinition(const std::string& path);
+
+}  // namespace quarnel::engine

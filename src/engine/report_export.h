@@ -1,0 +1,32 @@
+#pragma once
+// Exports of a run, chosen by the file's extension. CSV, XLSX and HTML are
+// written here; the painter registers PDF. Every export streams the rows
+// from the data set (never holding the report) into an AtomicFile.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/cell_format.h"
+#include "engine/report_document.h"
+
+namespace quarnel::engine {
+
+using Exporter = std::function<void(ReportDocument& document, const std::string& path)>;
+
+// extension without the dot, compared without regard to case ("pdf").
+void registerExporter(const std::string& extension, Exporter exporter);
+// Extensions that can be exported to, in a stable order.
+std::vector<std::string> exportExtensions();
+
+// Writes the report to path by its extension. Throws QuarnelError for an
+// extension nobody exports and for any failure; no file is left under path then.
+void exportReport(ReportDocument& document, const std::string& path);
+
+void exportCsv(ReportDocument& document, const std::string& path);
+void exportXlsx(ReportDocument& document, const std::string& path);
+void exportHtml(ReportDocument& document, const std::string& path);
+
+// Calls fn with the typed cells of the printed columns of every row, in order.
+void forEachRowCells(const ReportDocument& document, const std::function<void(const std::vector<Cell>&)>& fn);
+
+}  // namespace quarnel::engine

@@ -1,0 +1,137 @@
+// The report's columns as a spreadsheet, written by libxlsxwriter in its
+// constant-memory mode (each row goes to disk as it is written). Numbers and
+// dates are real number and date cells in the column's format; a report
+// longer than a sheet goes on over further sheets, each with the captions.
+#include <fmt/format.h>
+#include <xlsxwriter.h>
+
+#include <cctype>
+#include <filesystem>
+#include <memory>
+
+#include "engine/atomic_file.h"
+#include "engine/report_export.h"
+
+namespace quarnel::engine {
+
+namespace {
+
+// Sheet names: at most 31 characters, none of []:*?/\.
+std::string sheetName(const std::string& title, int part) {
+    std::string name;
+    for (char c : title) {
+        if (std::string_view("[]:*?/\\").find(c) == std::string_view::npos) name += c;
+    }
+    if (name.find_first_not_of(' ') == std::string::npos) name = "Report";
+    const std::string suffix = part > 1 ? fmt::format(" ({})", part) : "";
+    std::size_t keep = 31 - suffix.size();
+    if (name.size() > keep) {
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;  // not inside a UTF-8 character
+        name.resize(keep);
+    }
+    return name + suffix;
+}
+
+// The column's date pattern as a spreadsheet number format.
+std::string sheetDateFormat(const ColumnDef& column) {
+    std::string f;
+    for (char c : datePattern(column)) f += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (column.type == ColumnType::DateTime) f += " hh:mm";
+    return f;
+}
+
+class Workbook {
+public:
+    Workbook(const AtomicFile& file, const std::string& tmpdir) : file_(file), tmpdir_(tmpdir) {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = tmpdir_.data();
+        options.use_zip64 = LXW_TRUE;
+        wb_ = workbook_new_opt(file.tempPath().c_str(), &options);
+        if (!wb_) file.fail("the spreadsheet could not be started");
+    }
+    ~Workbook() {
+        if (wb_) workbook_close(wb_);  // after a failure: only to release it; the file is thrown away
+    }
+    void close() {
+        const lxw_error err = workbook_close(wb_);
+        wb_ = nullptr;
+        if (err != LXW_NO_ERROR) file_.fail(lxw_strerror(err));
+    }
+    lxw_workbook* get() const { return wb_; }
+
+private:
+    const AtomicFile& file_;
+    std::string tmpdir_;
+    lxw_workbook* wb_ = nullptr;
+};
+
+}  // namespace
+
+void exportXlsx(ReportDocument& document, const std::string& path) {
+    const auto& columns = document.model().def.columns;
+    AtomicFile file(path);
+    std::string folder = std::filesystem::path(file.tempPath()).parent_path().string();
+    Workbook book(file, folder.empty() ? "." : folder);
+
+    lxw_format* bold = workbook_add_format(book.get());
+    format_set_bold(bold);
+    std::vector<lxw_format*> numberFormats, dateFormats;
+    for (const auto& c : columns) {
+        lxw_format* n = nullptr;
+        if (!c.format.empty() && c.type != ColumnType::Date && c.type != ColumnType::DateTime) {
+            n = workbook_add_format(book.get());
+            format_set_num_format(n, c.format.c_str());
+        }
+        numberFormats.push_back(n);
+        lxw_format* d = workbook_add_format(book.get());
+        format_set_num_format(d, sheetDateFormat(c).c_str());
+        dateFormats.push_back(d);
+    }
+
+    const std::string title = document.title().empty() ? document.model().def.displayName() : document.title();
+    lxw_worksheet* sheet = nullptr;
+    lxw_row_t row = 0;
+    int part = 0;
+    auto check = [&](lxw_error err) {
+        if (err != LXW_NO_ERROR) file.fail(lxw_strerror(err));
+    };
+    auto newSheet = [&] {
+        sheet = workbook_add_worksheet(book.get(), sheetName(title, ++part).c_str());
+        if (!sheet) file.fail("the worksheet could not be added");
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            // Width in characters of the default font, about two per millimetre.
+            check(worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), columns[c].width / 2.0, nullptr));
+            check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), columns[c].caption.c_str(), bold));
+        }
+        worksheet_freeze_panes(sheet, 1, 0);
+        row = 1;
+    };
+    newSheet();
+    forEachRowCells(document, [&](const std::vector<Cell>& cells) {
+        if (row >= LXW_ROW_MAX) newSheet();
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const auto col = static_cast<lxw_col_t>(c);
+            const Cell& cell = cells[c];
+            switch (cell.kind) {
+                case Cell::Kind::Empty: break;
+                case Cell::Kind::Number: check(worksheet_write_number(sheet, row, col, cell.number, numberFormats[c])); break;
+                case Cell::Kind::Date:
+                    if (cell.date.year >= 1900) {
+                        lxw_datetime dt{cell.date.year, cell.date.month, cell.date.day, cell.date.hour, cell.date.minute,
+                                        static_cast<double>(cell.date.second)};
+                        check(worksheet_write_datetime(sheet, row, col, &dt, dateFormats[c]));
+                    } else {  // before the spreadsheet calendar starts
+                        check(worksheet_write_string(sheet, row, col, cellText(cell, columns[c]).c_str(), nullptr));
+                    }
+                    break;
+                case Cell::Kind::Text: check(worksheet_write_string(sheet, row, col, cell.text.c_str(), nullptr)); break;
+            }
+        }
+        ++row;
+    });
+    book.close();
+    file.commit();
+}
+
+}  // namespace quarnel::engine

@@ -1,0 +1,169 @@
+// Exports read back: CSV parsed, the spreadsheet's sheet XML unpacked, the
+// HTML page searched; and a failure part-way leaves no file behind.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/error.h"
+#include "engine/report_export.h"
+#include "report_fixture.h"
+
+namespace quarnel::engine {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::groupedDocument;
+using testing::groupedSource;
+
+class ReportExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / fmt::format("quarnel-export-{}-{}", ::getpid(), counter_++);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::vector<std::string> files() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static std::string read(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static std::string command(const std::string& cmd) {
+        std::string out;
+        if (FILE* p = ::popen(cmd.c_str(), "r")) {
+            char buf[4096];
+            for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+            ::pclose(p);
+        }
+        return out;
+    }
+
+    fs::path dir_;
+    static inline int counter_ = 0;
+};
+
+// RFC 4180 records: quoted fields may hold commas, quotes (doubled) and line breaks.
+std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
+    std::vector<std::vector<std::string>> rows(1);
+    std::string field;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') field += '"', ++i;
+            else if (c == '"') quoted = false;
+            else field += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            rows.back().push_back(field), field.clear();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            rows.back().push_back(field), field.clear();
+            rows.emplace_back();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    rows.pop_back();  // after the last CRLF
+    return rows;
+}
+
+TEST_F(ReportExport, CsvReadsBackWithQuotingNumbersAndDates) {
+    auto rows = testing::groupedRows();
+    rows[0][1] = db::Value("X \"1\", big\r\nsecond line");
+    auto doc = groupedDocument(groupedSource(rows));
+    exportReport(*doc, path("stock.CSV"));
+    const auto csv = parseCsv(read(path("stock.CSV")));
+    ASSERT_EQ(csv.size(), 19u);
+    EXPECT_EQ(csv[0], (std::vector<std::string>{"Code", "Quantity", "Day"}));
+    EXPECT_EQ(csv[1], (std::vector<std::string>{"X \"1\", big\r\nsecond line", "1.50", "2024-03-01"}));
+    EXPECT_EQ(csv[18], (std::vector<std::string>{"C01", "1234.50", "2024-03-01"}));
+}
+
+TEST_F(ReportExport, XlsxHasTypedNumberAndDateCells) {
+    auto doc = groupedDocument(groupedSource());
+    exportReport(*doc, path("stock.xlsx"));
+    const std::string sheet = command("unzip -p '" + path("stock.xlsx") + "' xl/worksheets/sheet1.xml");
+    ASSERT_FALSE(sheet.empty());
+    EXPECT_NE(sheet.find("<t>Quantity</t>"), std::string::npos);
+    EXPECT_NE(sheet.find("<t>A01</t>"), std::string::npos);
+    // B2 is a number cell and C2 a date serial (2024-03-01 is day 45352), each with a style.
+    EXPECT_NE(sheet.find("<c r=\"B2\" s=\""), std::string::npos);
+    EXPECT_NE(sheet.find("<v>1.5</v>"), std::string::npos);
+    EXPECT_NE(sheet.find("<v>45352</v>"), std::string::npos);
+    EXPECT_EQ(sheet.find("<c r=\"B2\" t="), std::string::npos);
+    const std::string styles = command("unzip -p '" + path("stock.xlsx") + "' xl/styles.xml");
+    EXPECT_NE(styles.find("formatCode=\"dd/mm/yyyy\""), std::string::npos);
+    EXPECT_NE(styles.find("formatCode=\"#,##0.00\""), std::string::npos);
+}
+
+TEST_F(ReportExport, HtmlIsOnePageWithHeaderGroupsAndTotals) {
+    auto doc = groupedDocument(groupedSource());
+    exportReport(*doc, path("stock.html"));
+    const std::string html = read(path("stock.html"));
+    EXPECT_NE(html.find("<title>Stock, &quot;all&quot; &lt;godowns&gt;</title>"), std::string::npos);
+    EXPECT_NE(html.find("<td>A01</td><td class=\"r\">1.50</td><td>01/03/2024</td>"), std::string::npos);
+    EXPECT_NE(html.find("Cat B</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td colspan=\"1\">Total B (12)</td><td class=\"s r\">7,800.00</td>"), std::string::npos);
+    EXPECT_NE(html.find("All (18)"), std::string::npos);
+    EXPECT_EQ(html.find("<link"), std::string::npos);  // nothing outside the file
+}
+
+TEST_F(ReportExport, ZeroRecordsGiveCaptionsOnly) {
+    auto doc = groupedDocument(groupedSource({}));
+    exportReport(*doc, path("empty.csv"));
+    EXPECT_EQ(read(path("empty.csv")), "Code,Quantity,Day\r\n");
+}
+
+TEST_F(ReportExport, DatabaseFailurePartWayLeavesNoFile) {
+    for (const char* name : {"stock.csv", "stock.xlsx", "stock.html"}) {
+        SCOPED_TRACE(name);
+        auto source = groupedSource();
+        auto doc = groupedDocument(source);
+        source->failFromOpen = 1;  // the export's run breaks off at row 5
+        source->failAtRow = 5;
+        std::ofstream(path(name)) << "earlier export";
+        EXPECT_THROW(exportReport(*doc, path(name)), QuarnelError);
+        EXPECT_EQ(read(path(name)), "earlier export");  // the earlier file stands untouched
+        fs::remove(path(name));
+        EXPECT_TRUE(files().empty()) << "left behind: " << files().front();
+    }
+}
+
+TEST_F(ReportExport, UnwritableTargetsAndUnknownKindsAreClearErrors) {
+    auto doc = groupedDocument(groupedSource());
+    std::ofstream(path("plainfile")) << "x";
+    const std::pair<std::string, std::string> cases[] = {
+        {path("missing-folder/out.csv"), "The report could not be written to '" + path("missing-folder/out.csv") + "'"},
+        {path("plainfile/out.xlsx"), "The report could not be written to '" + path("plainfile/out.xlsx") + "'"},
+        {path("out.doc"), "use a file ending in .csv, .htm, .html"},
+    };
+    for (const auto& [target, message] : cases) {
+        SCOPED_TRACE(target);
+        try {
+            exportReport(*doc, target);
+            ADD_FAILURE() << "no error";
+        } catch (const QuarnelError& e) {
+            EXPECT_NE(e.description().find(message), std::string::npos) << e.description();
+        }
+    }
+    EXPECT_EQ(files(), std::vector<std::string>{"plainfile"});
+}
+
+}  // namespace
+}  // namespace quarnel::engine
