@@ -5,9 +5,12 @@
 // (transactions/) and the item lookup (fetch/) are called from here and read
 // the window through this class.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "entry/error_routine.h"
 #include "forms/form.h"
 #include "suite/data_gateway.h"
 #include "suite/ui_toolkit.h"
@@ -23,7 +26,7 @@ public:
     explicit frmnewReport(forms::UiHost& host);
     ~frmnewReport() override;
 
-    // --- window state (Part of the window's life; read by requests, lists, lookup)
+    // --- window state (kept while the window is loaded; read by requests, lists, lookup)
     std::string strnodesel;                 // key of the node clicked last
     std::string liststatement;              // the transaction list statement kept last
     db::ConnectionPtr windowConnection;     // the window's own connection (admindsnv2)
@@ -33,7 +36,7 @@ public:
     std::string godownName;
     std::string userName;
     long departmentId = 0;                  // set by the transaction summary
-    int lngoldlistindex = -1;               // cboBinCategory_Click's memory
+    int lngoldlistindex = 0;                // cboBinCategory_Click's memory
 
     // The report engine control (crptreport). Whoever opens the window sets it
     // (the recording engine headlessly, our engine on screen).
@@ -71,13 +74,50 @@ public:
     void DtpTransFrom_KeyUp(int& keyCode, int shift);
     void dtpTransTo_KeyUp(int& keyCode, int shift);
 
+    // Enter as Tab in the criteria controls.
+    void cboBinCategory_KeyPress(int& keyAscii);
+    void cbobrand_KeyPress(int& keyAscii);
+    void cbogodown_KeyPress(int& keyAscii);
+    void cboItem_KeyPress(int& keyAscii);
+    void cbolocation_KeyPress(int& keyAscii);
+    void chkactive_KeyPress(int& keyAscii);
+    void chkAll_KeyPress(int& keyAscii);
+    void chkneg_KeyPress(int& keyAscii);
+    void chkopen_KeyPress(int& keyAscii);
+    void lstcate_KeyPress(int& keyAscii);
+    void dtpBinCardFrom_KeyDown(int& keyCode, int shift);
+    void dtpBinCardTo_KeyDown(int& keyCode, int shift);
+
+    // Where this window's procedures report an error: the window's name, the
+    // procedure and an empty context.
+    ErrorSite site(std::string procedure) const;
+
+    // The components the load created; when the load failed before creating
+    // them, using them fails (error 91) and the calling handler reports it.
+    suite::DataGateway& dataGateway() const;
+    suite::UiToolkit& uiToolkit() const;
+
 protected:
     void createControls() override;
     void onLoad() override;
     void onUnload() override;
+
+private:
+    void wireHandlers();
+    void showControls(std::initializer_list<std::string_view> names);
+    void setTransRangeVisible(bool visible);
+    void showCriteriaFor(const forms::TreeNode& node);
+    void presetGodown(const std::string& nameCondition);
+    void showGodownLocationRows();
+    void fillUserAuditInterfaces();
+    void fillUserAuditGodowns();
+    void fillUserAuditUsers();
+    void showTransactionList(bool withHeading);
+    void enterMovesOn(const char* procedure, int& key);
 };
 
-// The one shared instance (created on first use, reused by every Show).
+// The one shared instance (created on first use, reused by every Show). Each
+// use binds it to the current uiHost().
 frmnewReport& reportWindow();
 
 }  // namespace quarnel::reportwindow

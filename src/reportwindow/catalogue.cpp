@@ -1,0 +1,173 @@
+// The window's life: loading, the report tree, the F3 short cut, unloading.
+#include <array>
+#include <string_view>
+
+#include "common/error.h"
+#include "common/settings.h"
+#include "entry/run_context.h"
+#include "entry/shared_lookups.h"
+#include "reportwindow/frmnewreport.h"
+#include "reportwindow/window_text.h"
+#include "suite/form_painter.h"
+#include "suite/statement_runner.h"
+
+namespace quarnel::reportwindow {
+namespace {
+
+// Created by each load and kept for the component's life: the item lookup
+// window paints itself with the same instance.
+std::unique_ptr<suite::FormPainter>& formPainter() {
+    static std::unique_ptr<suite::FormPainter> painter;
+    return painter;
+}
+
+std::string categoryStatement(const RunContext& ctx) {
+    return std::string("SELECT DISTINCT rd.RepDetailName ,rd.RepConstant,rd.RepDetailId ") +
+           " FROM reportcategoryheader rh, reportcategorydetail rd, " + " areports ar, aloreportrights r " +
+           " WHERE rh.repCatId=rd.RepCatId " + " AND rd.repCatId=ar.ReportCatId " +
+           " AND rd.RepDetailId=ar.ReportDetailId " + " AND r.reportid=ar.ReportID " +
+           " AND r.modulecode='inv' " + " AND rh.repCatId=2 " + " AND userid=" + std::to_string(ctx.userId) +
+           " AND Companyid=" + std::to_string(ctx.companyId) + " and ar.reportactive=1";
+}
+
+std::string reportStatement(const RunContext& ctx, std::int64_t repDetailId) {
+    return std::string("SELECT ar.ReportID ,ar.ReportName,ar.Reportconst ") +
+           " FROM reportcategoryheader rh, reportcategorydetail rd,areports ar," + " aloreportrights r " +
+           " WHERE rh.repCatId=rd.RepCatId " + " AND rd.repCatId=ar.ReportCatId " +
+           " AND rd.RepDetailId=ar.ReportDetailId  " + " AND r.reportid=ar.ReportID " +
+           " AND r.modulecode='inv'  " + " AND rh.repCatId=2 " + " AND userid= " + std::to_string(ctx.userId) +
+           " AND Companyid= " + std::to_string(ctx.companyId) + " AND rd.RepDetailId = " + std::to_string(repDetailId) +
+           " and ar.reportactive=1 ORDER BY ar.ReportName";
+}
+
+// The report name as the user's package calls shops and godowns.
+std::string aliasedReportName(const RunContext& ctx, const std::string& name) {
+    if (!ctx.packageAlias) return name;
+    return replaceAll(replaceAll(name, "Shop", ctx.aliasText1), "Godown", ctx.aliasText2);
+}
+
+constexpr std::array<std::string_view, 5> kItemLookupReports{"GbincardAudit", "IWM", "StkWroffanal", "Godownlocwise",
+                                                             "Itemmove"};
+constexpr int kImageClosed = 1;
+constexpr int kImageSelected = 2;
+
+}  // namespace
+
+void frmnewReport::Form_Load() {
+    guarded(site("Form_Load "), [&] {
+        RunContext& ctx = runContext();
+        const std::string godown = std::to_string(ctx.godownId);
+
+        windowConnection = std::make_shared<db::Connection>();
+        windowConnection->open(settings().windowConnectionString);
+
+        gateway = std::make_unique<suite::DataGateway>();
+        toolkit = std::make_unique<suite::UiToolkit>();
+        gateway->adocon = ctx.connection;
+
+        gateway->strtablename = "aPAckageSettings";
+        ctx.packageAlias = gateway->fnreturnfield("Alias").toBoolean();
+        if (ctx.packageAlias) {
+            gateway->strtablename = "aAlias";
+            ctx.aliasText1 = gateway->fnreturnfield("Alias", "Aliasid=" + std::to_string(1)).toText();
+            ctx.aliasText2 = gateway->fnreturnfield("Alias", "Aliasid=" + std::to_string(2)).toText();
+        }
+
+        formPainter() = std::make_unique<suite::FormPainter>(settings().colours);
+        ctx.formPainter = formPainter().get();
+        formPainter()->Applyformcolor(*this);
+
+        Loadreports();
+        (*this)["tvwReport"].setNodeExpanded("ROOT", true);
+
+        for (std::string_view picker :
+             {"dtpBinCardFrom", "dtpBinCardTo", "DtpTransFrom", "dtpTransTo", "dtproomfrom", "dtpExpDate", "dtproomto"})
+            (*this)[picker].setDate(ctx.processDate);
+
+        gateway->strtablename = "adistributormaster";
+        gateway->PopulateComboOrList((*this)["cbodistributor"], "did", "dname");
+
+        gateway->strtablename = "agodownitemcategory gc, aitemcategory ic";
+        const std::string categoryCriterion = std::string(" gc.categoryid = ic.itemcategoryid") +
+                                              " and gc.godownid = " + godown;
+        gateway->PopulateComboOrList((*this)["cboBinCategory"], " itemcategoryid", "ic.categorynamedescription",
+                                     categoryCriterion);
+        gateway->PopulateComboOrList((*this)["lstcate"], " itemcategoryid", "ic.categorynamedescription",
+                                     categoryCriterion);
+
+        HideControls();
+        fillBrandList((*this)["cbobrand"], ctx.godownId);
+
+        gateway->strtablename = "agodown";
+        godownName = gateway->fnreturnfield("godownname", " godownid = " + godown).toText();
+
+        gateway->strtablename = "loUsers where userid = " + std::to_string(ctx.userId);
+        userName = gateway->fnreturnfield("UserName").toText();
+
+        if (ctx.packageAlias) {
+            for (std::string_view label : {"lblgodown", "lblUserGodown"}) {
+                forms::Control& c = (*this)[label];
+                c.setCaption(replaceAll(c.caption(), "Godown", ctx.aliasText2));
+            }
+        }
+
+        gateway->strtablename = std::string(" agodown a, adepartmentmaster b, acurrencymaster c") +
+                                " where a.DepartmentId = b.DepartmentId " + " and b.depcurrencyid = c.currencyid" +
+                                " and a.godownid = " + godown;
+        currencySymbol = gateway->fnreturnfield("Symbol").toText();
+    });
+}
+
+void frmnewReport::Loadreports() {
+    guarded(site("Loadreports"), [&] {
+        const RunContext& ctx = runContext();
+        forms::Control& tree = (*this)["tvwReport"];
+        tree.addNode("", "ROOT", "Reports", kImageClosed);
+        tree.setNodeBold("ROOT", true);
+
+        auto categories = suite::runStatement(ctx.connection, categoryStatement(ctx), db::CursorType::Keyset);
+        while (!categories->eof()) {
+            const std::string categoryKey = categories->field("RepConstant").toText();
+            tree.addNode("ROOT", categoryKey, categories->field("RepDetailName").toText(), kImageClosed);
+
+            auto reports =
+                suite::runStatement(ctx.connection, reportStatement(ctx, categories->field("RepDetailId").toInteger()));
+            while (!reports->eof()) {
+                try {
+                    tree.addNode(categoryKey, reports->field("Reportconst").toText(),
+                                 aliasedReportName(ctx, reports->field("ReportName").toText()), kImageClosed,
+                                 kImageSelected);
+                } catch (const QuarnelError& e) {
+                    // A report granted twice (two rights rows) must not hide the
+                    // rest of the user's reports: record it and go on.
+                    if (e.number() != errnum::KeyNotUnique) throw;
+                    reportCurrentError(site("Loadreports"));
+                }
+                reports->moveNext();
+            }
+            reports->close();
+            categories->moveNext();
+        }
+        categories->close();
+    });
+}
+
+void frmnewReport::Form_KeyUp(int& keyCode, int /*shift*/) {
+    guarded(site("Form_KeyUp"), [&] {
+        if (keyCode != forms::keys::F3) return;
+        for (std::string_view key : kItemLookupReports) {
+            if (strnodesel == key) {
+                cmdBarcode_Click();
+                return;
+            }
+        }
+    });
+}
+
+void frmnewReport::Form_Unload() {
+    guarded(site("Form_Unload"), [&] {
+        if (windowConnection && windowConnection->isOpen()) windowConnection->close();
+    });
+}
+
+}  // namespace quarnel::reportwindow

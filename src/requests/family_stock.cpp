@@ -1,0 +1,244 @@
+// Godown stock: one branch, the check boxes choose the variant.
+#include <fmt/format.h>
+
+#include <string>
+
+#include "common/date_format.h"
+#include "common/error.h"
+#include "entry/shared_lookups.h"
+#include "requests/families.h"
+#include "requests/request_text.h"
+#include "suite/data_gateway.h"
+
+namespace quarnel::requests {
+
+using std::to_string;
+
+namespace {
+
+enum class StockVariant {
+    None,
+    LocationOpening,
+    LocationNegative,
+    LocationStock,
+    ExpiryOpening,
+    OpeningStock,
+    ExpiryStock,
+    GodownStock
+};
+
+StockVariant variantOf(const Criteria& c) {
+    if (c.shipment != 0) return StockVariant::None;
+    if (c.locationWise == 1) {
+        if (c.opening == 1) return StockVariant::LocationOpening;
+        if (c.negative == 1) return StockVariant::LocationNegative;
+        return StockVariant::LocationStock;
+    }
+    if (c.opening != 0) return c.expiryWise == 1 ? StockVariant::ExpiryOpening : StockVariant::OpeningStock;
+    return c.expiryWise == 1 ? StockVariant::ExpiryStock : StockVariant::GodownStock;
+}
+
+std::string partCodeField(const Criteria& c) {
+    const bool counts = c.partCode == 1 && c.partCodeVisible;
+    return counts ? "Partcode;1;True;" : "Partcode;0;True;";
+}
+
+// Title words and the opening / negative switches of the location-wise variants.
+struct LocationWords {
+    const char* withBrand;
+    const char* withoutBrand;
+    const char* opening;
+    const char* negative;
+};
+
+LocationWords locationWords(StockVariant variant) {
+    switch (variant) {
+        case StockVariant::LocationOpening:
+            return {" - Location Wise Godown Opening Stock Details - ", " - Location Wise Godown Opening Stock Details ",
+                    "1", "0"};
+        case StockVariant::LocationNegative:
+            return {" - Location Wise Godown Negative Stock Details - ",
+                    " - Location Wise Godown Negative Stock Details ", "0", "1"};
+        default:
+            return {" - Location Wise Godown Stock Report - ", " - Location Wise Godown Stock Report", "0", "0"};
+    }
+}
+
+void locationWise(const FamilyInput& in, ReportRequest& r, StockVariant variant) {
+    const auto& v = in.values;
+    const auto& c = in.criteria;
+    const LocationWords w = locationWords(variant);
+    if (c.brand.chosen()) {
+        r.field(0, "strReportName;" + v.godownName + w.withBrand + c.brand.text + ";true");
+    } else {
+        r.field(0, "strReportName;" + v.godownName + w.withoutBrand + ";true");
+    }
+    godownAliasRewrite(r, v, 0);
+    r.field(1, c.brand.chosen() ? "@strBrandName;" + c.brand.text + ";true" : "@strBrandName;" + std::string(";true"));
+    r.field(2, "@intGodownId;" + to_string(v.godownId) + ";true");
+    r.field(3, "@intLocationID;0;true");
+    r.field(4, "@intItemID;0;true");
+    r.field(5, "strUserName;" + v.userName + ";true");
+    r.field(6, "@OpeningStockYesNO;" + std::string(w.opening) + ";true");
+    r.field(7, "@NegativeStockYesNo;" + std::string(w.negative) + ";true");
+    r.field(8, "@strItemCategoryIDs;" + v.categories.ids + ";true");
+    r.field(9, "CallType;G;true");
+    r.field(11, partCodeField(c));
+}
+
+void expiryStock(const FamilyInput& in, ReportRequest& r) {
+    const auto& v = in.values;
+    const auto& c = in.criteria;
+    r.field(0, "strReportName;" + v.godownName + " - Godown Stock Details - Expiry wise - Opening Stock;True");
+    godownAliasRewrite(r, v, 0);
+    r.field(1, "strUserName;" + v.userName + ";True");
+    r.field(2, "@intGodownId;" + to_string(v.godownId) + ";True");
+    r.field(3, "@dtExpiryDate;;True");
+    r.field(4, "@intItemID;0;True");
+    r.field(5, "@OpeningStockYesNO;0;True");
+    r.field(6, "@NegativeStockYesNo;" + to_string(c.negative) + ";True");
+    r.field(7, "@dtExpiryDateTo;" + datefmt::format(v.processDate.addDays(1), datefmt::kCompact) + ";True");
+    r.field(8, "@strBrand;" + trimBlanks(c.brand.text) + ";True");
+    r.field(9, "@strCategoryIds;" + v.categories.idsSpaced + ";True");
+    r.field(11, "Partcode;0;True");
+}
+
+void expiryOpening(const FamilyInput& in, ReportRequest& r) {
+    const auto& v = in.values;
+    const auto& c = in.criteria;
+    r.field(0, "strReportName;Godown Stock Details - Expiry wise - Opening Stock:-" + v.godownName + ";True");
+    godownAliasRewrite(r, v, 0);
+    r.field(1, "strUserName;" + v.userName + ";True");
+    r.field(2, "@intGodownId;" + to_string(v.godownId) + ";True");
+    r.field(3, "@dtExpiryDate; ;True");
+    r.field(4, "@intItemID;0;True");
+    r.field(5, "@NegativeStockYesNo;0;True");
+    r.field(6, "@dtExpiryDateTo; ;True");
+    r.field(7, "@OpeningStockYesNO;0;True");
+    r.field(8, "@strBrand;" + c.brand.text + ";True");
+    r.field(9, "@strCategoryIds;" + v.categories.idsSpaced + ";True");
+    r.field(11, partCodeField(c));
+}
+
+// The godown's department currency against the inventory account's.
+std::string exchangeRateText(const FamilyInput& in) {
+    const auto& v = in.values;
+    suite::DataGateway& gateway = in.dataGateway();
+    gateway.strtablename = "aGodown";
+    const double inventoryRate = exchangeRate("I", v.companyId);
+    const auto departmentId =
+        static_cast<std::int32_t>(gateway
+                                      .fnreturnfield("departmentid", "Godownid =" + to_string(v.godownId) +
+                                                                         " and CompanyId =" + to_string(v.companyId))
+                                      .toInteger());
+    const double departmentRate = exchangeRate("D", departmentId);
+    if (inventoryRate == 0) throw QuarnelError(errnum::DivisionByZero, "ShowReport", "Division by zero");
+    return fmt::format("{}", departmentRate / inventoryRate);
+}
+
+void openingStock(const FamilyInput& in, ReportRequest& r) {
+    const auto& v = in.values;
+    const auto& c = in.criteria;
+    if (c.brand.chosen()) {
+        r.field(0, "strReportName;" + v.godownName + " - Opening Stock Report" + "  -  " + c.brand.text + ";true");
+    } else {
+        r.field(0, "strReportName;" + v.godownName + " - Opening Stock Report;true");
+    }
+    r.field(1, "UserName;" + v.userName + ";true");
+    r.field(2, "intGodownid;" + to_string(v.godownId) + ";true");
+    r.field(4, partCodeField(c));
+    r.field(6, "DisplayCurrency;" + currencySymbol(static_cast<int>(CurrencyKind::InventoryAccount), 0) + ";True");
+    r.field(7, "ExRate;" + exchangeRateText(in) + ";true");
+}
+
+void godownStock(const FamilyInput& in, ReportRequest& r) {
+    const auto& v = in.values;
+    const auto& c = in.criteria;
+    r.field(0, "intCompanyid;" + to_string(v.companyId) + ";true");
+    r.field(3, "UserName;" + v.userName + ";true");
+    if (c.brand.chosen()) {
+        r.field(1, "Reportname;" + v.godownName + " - Godown Stock Details -" + c.brand.text + ";true");
+    } else {
+        r.field(1, "Reportname;" + v.godownName + " - Godown Stock Details " + ";true");
+    }
+    godownAliasRewrite(r, v, 1);
+    r.field(2, "FromToDates;" + std::string(" ") + ";true");
+    r.field(6, partCodeField(c));
+}
+
+// Formula and title of the plain, negative and opening stock lists.
+void stockSelection(const FamilyInput& in, ReportRequest& r) {
+    const auto& v = in.values;
+    const auto& c = in.criteria;
+    const std::string brand = c.brand.chosen() ? brandFilter(trimBlanks(c.brand.text)) : "";
+    const std::string godown = to_string(v.godownId);
+    if (c.shipment != 0) return;
+    if (v.categories.any()) {
+        const std::string inCategories = "{aItemCategory.ItemCategoryID} in [" + v.categories.ids + "]";
+        if (c.negative == 0) {
+            r.formula(inCategories +
+                      " and  {vwgodownstockitemwithnegative.stock}<>0 and {aitem.active}=1  and "
+                      "{agodown.GodownID} = " +
+                      godown + brand);
+            r.appendTitle(" - " + v.categories.names);
+        } else {
+            r.formula(inCategories +
+                      " and  {vwgodownstockitemwithnegative.stock}<0 and {aitem.active}=1 and {aGodown.GodownID} = " +
+                      godown + brand);
+            r.appendTitle(" - Negative Stock - " + v.categories.names);
+        }
+        if (c.opening == 1) {
+            r.formula(inCategories + " and {MOiGodownStock.gsShipmentID}=1 and {aitem.active}=1 and " +
+                      " {MOiGodownStock.gsGodownID}=" + godown + brand);
+            r.appendTitle(" - Opening Stock");
+        }
+        return;
+    }
+    if (c.negative == 0) {
+        r.formula(
+            " ({vwgodownstockitemwithnegative.stock}<>0 or {vwgodownstockitemwithnegative.badstock}<>0 or "
+            "{vwgodownstockitemwithnegative.openingstock}<>0 or "
+            "{vwgodownstockitemwithnegative.openingbadstock}<>0) and {aitem.active}=1 and {aGodown.GodownID} = " +
+            godown + brand);
+    } else {
+        r.formula(" {vwgodownstockitemwithnegative.stock}<0 and {aitem.active}=1 and {aGodown.GodownID} = " + godown +
+                  brand);
+        r.appendTitle(" - Negative Stock  ");
+    }
+    if (c.opening == 1) {
+        r.formula(" {MOiGodownStock.gsShipmentID}=1 and {aitem.active}=1 and  " +
+                  std::string(" {MOiGodownStock.gsGodownID}=") + godown + brand);
+        r.appendTitle(" - Opening Stock");
+    }
+}
+
+}  // namespace
+
+void composeItemstock(const FamilyInput& in, ReportRequest& r) {
+    const auto& c = in.criteria;
+    switch (const StockVariant variant = variantOf(c)) {
+        case StockVariant::None:
+            break;
+        case StockVariant::LocationOpening:
+        case StockVariant::LocationNegative:
+        case StockVariant::LocationStock:
+            locationWise(in, r, variant);
+            break;
+        case StockVariant::ExpiryOpening:
+            expiryOpening(in, r);
+            break;
+        case StockVariant::OpeningStock:
+            openingStock(in, r);
+            break;
+        case StockVariant::ExpiryStock:
+            expiryStock(in, r);
+            break;
+        case StockVariant::GodownStock:
+            godownStock(in, r);
+            break;
+    }
+    if (c.locationWise == 0 && c.expiryWise == 0) stockSelection(in, r);
+    r.field(10, "strDepartmentName;" + in.values.departmentName + ";true");
+}
+
+}  // namespace quarnel::requests

@@ -1,0 +1,55 @@
+// User auditing and local user rights.
+#include <string>
+
+#include "common/date_format.h"
+#include "requests/families.h"
+#include "requests/request_text.h"
+
+namespace quarnel::requests {
+
+using std::to_string;
+
+std::string UserAuditFormula(const Criteria& c) {
+    std::string formula = "{loiUserAuditHeader.ghLoggedDateTime} >= DATE(" +
+                          datefmt::format(c.userFrom, datefmt::kFormulaSpaced) + ")";
+    formula += " AND {loiUserAuditHeader.ghExitedDateTime} <= DATE(" +
+               datefmt::format(c.userTo, datefmt::kFormulaSpaced) + ")";
+    if (c.user.chosen()) {
+        formula += " AND {loiUserAuditHeader.ghUserFullName} = '" + formulaQuoted(trimBlanks(c.user.text)) + "'";
+    }
+    if (c.userInterface.chosen()) {
+        formula += " AND {loiUserAuditHeader.ghInterfaceId} = " + to_string(c.userInterface.itemData());
+    }
+    if (c.userGodown.chosen()) {
+        formula += " AND {loiUserAuditHeader.ghGodownId} = " + to_string(c.userGodown.itemData());
+    }
+    return formula;
+}
+
+void composeUserInv(const FamilyInput& in, ReportRequest& r) {
+    const auto& v = in.values;
+    const auto& c = in.criteria;
+    r.field(0, "strUser;" + v.userName + ";True");
+    r.field(1, "strReportName;User Auditing;True");
+    r.field(2, "strFromtodates;From " + datefmt::format(c.userFrom, datefmt::kRangeText) + "To " +
+                   datefmt::format(c.userTo, datefmt::kRangeText) + ";true");
+    r.field(3, "strDepartmentName;" + v.departmentName + ";true");
+    r.formula("");
+    if (c.userGodown.chosen()) r.formula(UserAuditFormula(c));
+}
+
+void composeAinvar(const FamilyInput& in, ReportRequest& r) {
+    const auto& v = in.values;
+    const auto& c = in.criteria;
+    r.field(0, "strReportName; " + std::string("Pos User Rights - ") + v.godownName + " ;true");
+    r.field(1, "strUser;" + v.userName + ";true");
+    r.field(2, "strDepartmentName;" + v.departmentName + ";true");
+    std::string users;
+    if (c.user.chosen()) users = " and {vwLocalUserRightsRptDtls.userid}=" + to_string(c.user.itemData());
+    if (c.userInterface.chosen()) {
+        users += " and {vwLocalUserRightsRptDtls.interfaceid}=" + to_string(c.userInterface.itemData());
+    }
+    r.formula("{vwLocalUserRightsRptDtls.ModuleCode} like '*INV*' " + users);
+}
+
+}  // namespace quarnel::requests

@@ -1,0 +1,75 @@
+#include "requests/request_text.h"
+
+#include "reportwindow/window_text.h"
+
+namespace quarnel::requests {
+
+std::string trimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string formulaQuoted(std::string_view text) { return reportwindow::replaceAll(text, "'", "''"); }
+
+std::string brandFilter(std::string_view brand) { return " and {aitem.brand}='" + formulaQuoted(brand) + "'"; }
+
+namespace {
+void aliasRewrite(ReportRequest& request, bool on, int slot, std::string_view word, std::string_view alias) {
+    if (!on) return;
+    request.field(slot, reportwindow::replaceAll(request.fieldText(slot), word, alias));
+}
+}  // namespace
+
+void godownAliasRewrite(ReportRequest& request, const RequestValues& values, int slot) {
+    aliasRewrite(request, values.packageAlias, slot, "Godown", values.godownAlias);
+}
+
+void shopAliasRewrite(ReportRequest& request, const RequestValues& values, int slot) {
+    aliasRewrite(request, values.packageAlias, slot, "Shop", values.shopAlias);
+}
+
+}  // namespace quarnel::requests
+
+#include <fmt/format.h>
+
+#include "common/date_format.h"
+
+namespace quarnel::requests {
+
+std::string datesTo(const DateTime& from, const DateTime& to, std::string_view pattern) {
+    return datefmt::format(from, pattern) + " To " + datefmt::format(to, pattern);
+}
+
+std::string titleDates(const DateTime& from, const DateTime& to) {
+    return " - " + datefmt::shortDate(from) + " - " + datefmt::shortDate(to);
+}
+
+std::string leadingNumberText(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    std::size_t end = i;
+    if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
+    const std::size_t digits = end;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    if (end < text.size() && text[end] == '.') {
+        ++end;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    }
+    const std::string number(text.substr(i, end - i));
+    if (end == digits || number == "-" || number == "+" || number == "." ) return "0";
+    try {
+        return fmt::format("{}", std::stod(number));
+    } catch (const std::exception&) {
+        return "0";
+    }
+}
+
+bool refuseReversedRange(const DateTime& from, const DateTime& to, ReportRequest& request) {
+    if (!(from > to)) return false;
+    request.stopWithMessage("End Date must be Greater than or Equal to Start Date");
+    return true;
+}
+
+}  // namespace quarnel::requests

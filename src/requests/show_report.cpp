@@ -1,0 +1,55 @@
+// ShowReport: turns the chosen report and its criteria into one request and
+// runs it through the window's report engine.
+#include "entry/run_context.h"
+#include "forms/ui_host.h"
+#include "reportwindow/frmnewreport.h"
+#include "requests/department_lookup.h"
+#include "requests/engine_session.h"
+#include "requests/families.h"
+#include "requests/report_engine.h"
+#include "requests/request_failure.h"
+#include "requests/window_criteria.h"
+
+namespace quarnel::reportwindow {
+
+namespace {
+
+void showReport(frmnewReport& window, const std::string& reportFile) {
+    using namespace requests;
+    const std::string reportKey = window.strnodesel;
+    RequestValues values = readRequestValues(window);
+    values.departmentName = godownDepartmentName(window.dataGateway(), values.godownId);
+
+    ReportEngine& engine = reportEngine(window);
+    logOnWithSettings(engine);
+    engine.setReportFileName(reportFile);
+    const std::string title = selectedNode(window).text;
+    engine.setWindowTitle(title);
+    showPreviewMaximized(engine, Switches::Six);
+
+    const Criteria criteria = readCriteria(window);
+    ReportRequest request(title);
+    if (FamilyComposer compose = familyFor(reportKey)) {
+        compose(FamilyInput{values, criteria, window.gateway.get()}, request);
+    }
+    if (request.tickAllCategories) window["chkAll"].setValue(1);
+    const std::string& msgBoxTitle = runContext().msgBoxTitle;
+    if (const auto& refusal = request.stopMessage()) {
+        window.host().messageBox(*refusal, msgBoxTitle, forms::MsgIcon::Information);
+        return;
+    }
+    request.applyTo(engine);
+    runAndCloseEmptyPreview(engine, window.host(), msgBoxTitle);
+}
+
+}  // namespace
+
+void frmnewReport::ShowReport(const std::string& reportFile) {
+    try {
+        showReport(*this, reportFile);
+    } catch (...) {
+        requests::reportRequestFailure(site("ShowReport"), host(), reportFile);
+    }
+}
+
+}  // namespace quarnel::reportwindow
