@@ -1,0 +1,227 @@
+// Labels, frames, picture boxes, check boxes, option buttons, command buttons
+// and text boxes.
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "qt/form_view.h"
+#include "qt/qt_text.h"
+#include "qt/suite_palette.h"
+#include "qt/view_kinds.h"
+#include "qt/window_design.h"
+
+namespace quarnel::qt {
+
+using forms::Change;
+using forms::Control;
+
+namespace {
+
+// A label's "&" letter moves the focus to the control after the label in the
+// window's tab order, which the window arranges so that each label comes just
+// before the control beside it. Being its own buddy makes the label show and
+// grab its mnemonic; the shortcut is then routed to that control.
+class MnemonicLabel : public QLabel {
+public:
+    MnemonicLabel(QWidget* parent, std::function<void()> onMnemonic)
+        : QLabel(parent), onMnemonic_(std::move(onMnemonic)) {
+        setTextFormat(Qt::PlainText);
+        setBuddy(this);
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::Shortcut) {
+            onMnemonic_();
+            return true;
+        }
+        return QLabel::event(e);
+    }
+
+private:
+    std::function<void()> onMnemonic_;
+};
+
+class LabelView : public ControlView {
+public:
+    LabelView(Control& c, FormView& f, QWidget* parent) : ControlView(c, f) {
+        label_ = new MnemonicLabel(parent, [this] { form().focusAfter(control()); });
+        // Opaque, as the platform's labels are: a label laid over a frame's
+        // caption hides it instead of mixing the two texts.
+        label_->setAutoFillBackground(true);
+        const DesignStyle style = designStyleOf(c);
+        label_->setAlignment((style.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+        if (style.bold) {
+            QFont font = label_->font();
+            font.setBold(true);
+            label_->setFont(font);
+        }
+        const auto colours = paintedColours(c.form());
+        if (style.heading && colours) {
+            QPalette palette = label_->palette();
+            palette.setColor(QPalette::WindowText, colourOf(colours->headingFore));
+            label_->setPalette(palette);
+        }
+        setWidget(label_);
+    }
+
+protected:
+    void applyCaption() override { label_->setText(qtext(control().caption())); }
+    int textWidth() const override { return label_->sizeHint().width(); }
+
+private:
+    QLabel* label_;
+};
+
+// A frame drawn as the platform drew it: an etched line with the caption on
+// the window's colour, and nothing painted inside, so that the controls in it
+// (opaque labels among them) sit on the window's own colour.
+class EtchedFrame : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QFontMetrics metrics(font());
+        const QString caption = title();
+        const int top = caption.isEmpty() ? 0 : metrics.height() / 2;
+        const QRect line = rect().adjusted(0, top, -2, -2);
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawRect(line);
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawRect(line.translated(1, 1));
+        if (caption.isEmpty()) return;
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
+        QRect text = metrics.boundingRect(QRect(8, 0, width() - 16, metrics.height()), flags, caption);
+        painter.fillRect(text.adjusted(-2, 0, 2, 0), palette().color(QPalette::Window));
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        painter.drawText(text, flags, caption);
+    }
+};
+
+class FrameView : public ControlView {
+public:
+    FrameView(Control& c, FormView& f, QWidget* parent) : ControlView(c, f) {
+        box_ = new EtchedFrame(parent);
+        setWidget(box_);
+    }
+
+protected:
+    void applyCaption() override { box_->setTitle(qtext(control().caption())); }
+
+private:
+    QGroupBox* box_;
+};
+
+class PictureView : public ControlView {
+public:
+    PictureView(Control& c, FormView& f, QWidget* parent) : ControlView(c, f) {
+        auto* frame = new QFrame(parent);
+        frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        setWidget(frame);
+    }
+};
+
+// A check box or option button answers a click anywhere on it, not only on
+// its box and text, as the platform's buttons do.
+template <class Button>
+class WholeAreaButton : public Button {
+public:
+    using Button::Button;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
+// A check box, or an option button. Option buttons of one container form one
+// group in the model, which clears the others; the widgets leave that to it
+// (a second click on a chosen option keeps it chosen and raises its click).
+class ToggleView : public ControlView {
+public:
+    ToggleView(Control& c, FormView& f, QWidget* parent) : ControlView(c, f) {
+        if (c.kind() == forms::ControlKind::OptionButton) {
+            auto* option = new WholeAreaButton<QRadioButton>(parent);
+            option->setAutoExclusive(false);
+            button_ = option;
+        } else {
+            button_ = new WholeAreaButton<QCheckBox>(parent);
+        }
+        QObject::connect(button_, &QAbstractButton::clicked, button_, [this] {
+            if (fromUser("Click", [&] { control().click(); })) resync(Change::Value);
+        });
+        setWidget(button_);
+    }
+
+protected:
+    void applyCaption() override { button_->setText(qtext(control().caption())); }
+    int textWidth() const override { return button_->sizeHint().width(); }
+    void applyContent(Change what) override {
+        if (what == Change::Value) button_->setChecked(control().value() != 0);
+    }
+
+private:
+    QAbstractButton* button_;
+};
+
+class ButtonView : public ControlView {
+public:
+    ButtonView(Control& c, FormView& f, QWidget* parent) : ControlView(c, f) {
+        button_ = new QPushButton(parent);
+        // Enter belongs to the window's key handlers, not to a default button.
+        button_->setAutoDefault(false);
+        QObject::connect(button_, &QPushButton::clicked, button_,
+                         [this] { fromUser("Click", [&] { control().click(); }); });
+        setWidget(button_);
+    }
+
+protected:
+    void applyCaption() override { button_->setText(qtext(control().caption())); }
+
+private:
+    QPushButton* button_;
+};
+
+class TextView : public ControlView {
+public:
+    TextView(Control& c, FormView& f, QWidget* parent) : ControlView(c, f) {
+        edit_ = new QLineEdit(parent);
+        QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this](const QString& text) {
+            fromUser("Change", [&] { control().setText(text.toStdString()); });
+        });
+        setWidget(edit_);
+    }
+
+protected:
+    void applyContent(Change what) override {
+        if (what != Change::Text) return;
+        const QString text = qtext(control().text());
+        if (edit_->text() != text) edit_->setText(text);
+    }
+
+private:
+    QLineEdit* edit_;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlView> makeSimpleView(Control& c, FormView& f, QWidget* parent) {
+    using forms::ControlKind;
+    switch (c.kind()) {
+        case ControlKind::Label: return std::make_unique<LabelView>(c, f, parent);
+        case ControlKind::Frame: return std::make_unique<FrameView>(c, f, parent);
+        case ControlKind::PictureBox: return std::make_unique<PictureView>(c, f, parent);
+        case ControlKind::CheckBox:
+        case ControlKind::OptionButton: return std::make_unique<ToggleView>(c, f, parent);
+        case ControlKind::CommandButton: return std::make_unique<ButtonView>(c, f, parent);
+        case ControlKind::TextBox: return std::make_unique<TextView>(c, f, parent);
+        default: return nullptr;
+    }
+}
+
+}  // namespace quarnel::qt
