@@ -141,7 +141,9 @@ TEST(StatementForms, LookupsRunOnTheDemoDatabase) {
     // A few that must find something in the demo world.
     for (const char* name : {"report categories", "godown name", "user name", "bin categories", "brand list"}) {
         for (const auto& form : lookupForms()) {
-            if (form.name == name) EXPECT_GT(runAll(*con, form), 0) << name;
+            if (form.name == name) {
+                EXPECT_GT(runAll(*con, form), 0) << name;
+            }
         }
     }
 }
