@@ -9,6 +9,7 @@
 #include "app/quarnel/commands.h"
 #include "app/quarnel/driver.h"
 #include "app/quarnel/dry_run.h"
+#include "app/quarnel/run_out.h"
 #include "forms/form.h"
 #include "reportwindow/frmnewreport.h"
 
@@ -118,6 +119,7 @@ struct RunOptions {
     bool panel = false;
     bool json = false;
     DryRunOptions dryRun;
+    RunOutOptions out;
 };
 
 const RegisterCommand registerRun{{[](CLI::App& app) -> std::function<int()> {
@@ -127,9 +129,12 @@ const RegisterCommand registerRun{{[](CLI::App& app) -> std::function<int()> {
     run->add_flag("--panel", options->panel, "print the window state");
     run->add_flag("--json", options->json, "print the window state as one JSON object");
     addDryRunOptions(*run, options->dryRun);
+    addRunOutOptions(*run, options->out);
+    run->get_option("--out")->excludes("--dry-run");
     return [options] {
         Session session(options->context);
         if (options->dryRun.enabled) return runDryRun(session, options->dryRun, options->json, std::cout);
+        if (!options->out.files.empty()) return runOut(session, options->out, options->json, std::cout, std::cerr);
         session.act();
         if (options->json) {
             std::cout << panelJson(session).dump(2) << "\n";

@@ -1,0 +1,82 @@
+#include "app/quarnel/run_out.h"
+
+#include <ostream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "app/quarnel/driver.h"
+#include "common/error.h"
+#include "engine/engine.h"
+#include "engine/preview_sink.h"
+#include "engine/report_document.h"
+#include "engine/report_export.h"
+#include "reportwindow/frmnewreport.h"
+
+#ifdef QUARNEL_WITH_QT
+#include "qt/report_headless.h"
+#endif
+
+namespace quarnel::app {
+
+void addRunOutOptions(CLI::App& run, RunOutOptions& options) {
+    run.add_option("--out", options.files,
+                   "press OK with the report engine and export the report to FILE by its extension "
+                   "(.pdf, .xlsx, .csv, .html); may be given more than once")
+        ->type_name("FILE")
+        ->allow_extra_args(false);
+}
+
+int runOut(Session& session, const RunOutOptions& options, bool asJson, std::ostream& out, std::ostream& err) {
+#ifdef QUARNEL_WITH_QT
+    qt::HeadlessReportExports exports;  // PDF, and the fonts it draws with
+#endif
+    // The preview opens in the recording host, where the report window's
+    // common end finds it by its title (and closes it when it is empty).
+    engine::RecordingPreviewSink sink(session.host());
+    auto engine = std::make_shared<engine::Engine>(&sink);
+    auto& window = session.window();
+    window.crptreport = engine;
+    session.act();
+    window["CmdOk"].click();
+
+    const auto document = engine->document();
+    const long records = document ? engine->recordsPrinted() : -1;
+    std::vector<std::string> written;
+    bool failed = !document;
+    if (document && records != 0) {
+        for (const auto& file : options.files) {
+            try {
+                engine::exportReport(*document, file);
+                written.push_back(file);
+            } catch (const QuarnelError& e) {
+                err << "quarnel: " << e.description() << " (error " << e.number() << ", " << e.source() << ")\n";
+                failed = true;
+            }
+        }
+    }
+
+    if (asJson) {
+        const nlohmann::json result{
+            {"records", document ? nlohmann::json(records) : nlohmann::json(nullptr)},
+            {"window_title", engine->windowTitle()},
+            {"title", document ? nlohmann::json(document->title()) : nlohmann::json(nullptr)},
+            {"pages", document ? nlohmann::json(document->pageCount()) : nlohmann::json(nullptr)},
+            {"written", written},
+            {"messages", messagesJson(session.host().messages)},
+            {"errors", errorsJson(session.errors())}};
+        out << result.dump(2) << "\n";
+    } else {
+        if (!document) {
+            out << "records: none (the report did not run)\n";
+        } else {
+            out << fmt::format("records: {}\ntitle: \"{}\"\npages: {}\n", records, document->title(), document->pageCount());
+        }
+        if (written.empty()) out << (records == 0 ? "written: nothing (No data to Print)\n" : "written: nothing\n");
+        for (const auto& file : written) out << "written: " << file << "\n";
+        out << messagesText(session.host().messages) << errorsText(session.errors());
+    }
+    return failed ? 1 : 0;
+}
+
+}  // namespace quarnel::app

@@ -1,0 +1,399 @@
+#include "qt/report_preview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+#include "common/error.h"
+#include "engine/report_document.h"
+#include "engine/report_export.h"
+#include "qt/qt_text.h"
+#include "qt/report_page_view.h"
+#include "qt/report_painter.h"
+#include "qt/report_pdf.h"
+
+namespace quarnel::qt {
+
+namespace {
+
+using requests::PreviewSwitch;
+
+constexpr int kPaperMargin = 12;  // pixels of grey around the paper
+
+// Zoom choices; negative data stands for a fit.
+constexpr double kFitWidth = -1, kFitPage = -2;
+
+QString exportFilter(const std::string& ext) {
+    if (ext == "pdf") return QStringLiteral("PDF document (*.pdf)");
+    if (ext == "xlsx") return QStringLiteral("Excel workbook (*.xlsx)");
+    if (ext == "csv") return QStringLiteral("Comma-separated values (*.csv)");
+    if (ext == "html") return QStringLiteral("Web page (*.html *.htm)");
+    if (ext == "htm") return {};  // listed with html
+    return QStringLiteral("%1 file (*.%2)").arg(qtext(ext).toUpper(), qtext(ext));
+}
+
+// Export formats, the usual ones first.
+QStringList exportFilters() {
+    std::vector<std::string> exts = engine::exportExtensions();
+    const std::vector<std::string> first{"pdf", "xlsx", "csv", "html"};
+    std::stable_sort(exts.begin(), exts.end(), [&](const std::string& a, const std::string& b) {
+        auto rank = [&](const std::string& e) { return std::find(first.begin(), first.end(), e) - first.begin(); };
+        return rank(a) < rank(b);
+    });
+    QStringList filters;
+    for (const auto& e : exts) {
+        if (QString f = exportFilter(e); !f.isEmpty()) filters << f;
+    }
+    return filters;
+}
+
+// "Web page (*.html *.htm)" -> "html"
+QString firstExtensionOf(const QString& filter) {
+    const int star = filter.indexOf(QLatin1String("*."));
+    if (star < 0) return {};
+    const int end = filter.indexOf(QRegularExpression(QStringLiteral("[ )]")), star);
+    return filter.mid(star + 2, end < 0 ? -1 : end - star - 2);
+}
+
+QString fileNameOf(const QString& title) {
+    QString name = title;
+    name.remove(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")));
+    name = name.simplified();
+    return name.isEmpty() ? QStringLiteral("report") : name;
+}
+
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+ReportPreview::ReportPreview(const engine::PreviewRequest& request, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), document_(request.document) {
+    if (!document_) throw QuarnelError(errnum::ObjectVariableNotSet, "Report preview", "The preview was given no report");
+    registerPdfExport();
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("ReportPreview"));
+    setWindowTitle(qtext(request.title));
+
+    view_ = new ReportPageView;
+    scroll_ = new QScrollArea;
+    scroll_->setWidget(view_);
+    scroll_->setAlignment(Qt::AlignCenter);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->setFocusPolicy(Qt::StrongFocus);
+
+    tree_ = new QTreeWidget;
+    tree_->setObjectName(QStringLiteral("groupTree"));
+    tree_->setHeaderHidden(true);
+    auto* split = new QSplitter;
+    split->addWidget(tree_);
+    split->addWidget(scroll_);
+    split->setStretchFactor(1, 1);
+    split->setSizes({220, 800});
+    setCentralWidget(split);
+    tree_->setVisible(request.switchOn(PreviewSwitch::GroupTree));
+    if (request.switchOn(PreviewSwitch::GroupTree)) buildGroupTree();
+
+    buildToolbar(request);
+    status_ = new QLabel;
+    statusBar()->addPermanentWidget(status_);
+    const long records = document_->recordCount();
+    status_->setText(records == 1 ? tr("1 record") : tr("%1 records").arg(QLocale().toString(static_cast<qlonglong>(records))));
+
+    resize(900, 700);
+    setFit(Fit::Width);
+    guarded([&] { showPage(0); });
+    scroll_->setFocus();
+}
+
+ReportPreview::~ReportPreview() = default;
+
+int ReportPreview::pageCount() const { return document_->pageCount(); }
+
+void ReportPreview::buildToolbar(const engine::PreviewRequest& request) {
+    QToolBar* bar = addToolBar(tr("Report"));
+    bar->setObjectName(QStringLiteral("previewToolbar"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+
+    auto makeAction = [&](const char* name, const QString& text, QStyle::StandardPixmap icon, auto slot) {
+        auto* a = new QAction(style()->standardIcon(icon), text, this);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, slot);
+        bar->addAction(a);
+        return a;
+    };
+    auto widgetAction = [&](const char* name, QWidget* widget) {
+        QAction* a = bar->addWidget(widget);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    auto switchOn = [&](PreviewSwitch which, std::initializer_list<QAction*> actions) {
+        for (QAction* a : actions) {
+            a->setVisible(request.switchOn(which));
+            a->setEnabled(request.switchOn(which));
+        }
+    };
+
+    QAction* first = makeAction("first", tr("First"), QStyle::SP_MediaSkipBackward, [this] { goToPage(0); });
+    QAction* previous = makeAction("previous", tr("Previous"), QStyle::SP_ArrowBack, [this] { goToPage(page_ - 1); });
+    previous->setShortcut(QKeySequence(Qt::Key_PageUp));
+    pageBox_ = new QSpinBox;
+    pageBox_->setObjectName(QStringLiteral("pageNumber"));
+    pageBox_->setRange(1, std::max(1, pageCount()));
+    pageBox_->setKeyboardTracking(false);  // jump once the number is complete
+    connect(pageBox_, &QSpinBox::valueChanged, this, [this](int n) { goToPage(n - 1); });
+    QAction* page = widgetAction("page", pageBox_);
+    pageOf_ = new QLabel(tr(" of %1 ").arg(pageCount()));
+    QAction* pageOf = bar->addWidget(pageOf_);
+    QAction* next = makeAction("next", tr("Next"), QStyle::SP_ArrowForward, [this] { goToPage(page_ + 1); });
+    next->setShortcut(QKeySequence(Qt::Key_PageDown));
+    QAction* last = makeAction("last", tr("Last"), QStyle::SP_MediaSkipForward, [this] { goToPage(pageCount() - 1); });
+    switchOn(PreviewSwitch::NavigationControls, {first, previous, page, pageOf, next, last});
+    bar->addSeparator();
+
+    zoomBox_ = new QComboBox;
+    zoomBox_->setObjectName(QStringLiteral("zoom"));
+    for (int percent : {50, 75, 100, 125, 150, 200}) zoomBox_->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
+    zoomBox_->addItem(tr("Page width"), kFitWidth);
+    zoomBox_->addItem(tr("Whole page"), kFitPage);
+    zoomBox_->setCurrentIndex(zoomBox_->findData(kFitWidth));
+    connect(zoomBox_, &QComboBox::activated, this, [this](int i) {
+        const double z = zoomBox_->itemData(i).toDouble();
+        if (z == kFitWidth) setFit(Fit::Width);
+        else if (z == kFitPage) setFit(Fit::Page);
+        else setZoom(z);
+    });
+    switchOn(PreviewSwitch::ZoomButton, {widgetAction("zoom", zoomBox_)});
+
+    findBox_ = new QLineEdit;
+    findBox_->setObjectName(QStringLiteral("findText"));
+    findBox_->setPlaceholderText(tr("Find text"));
+    findBox_->setClearButtonEnabled(true);
+    findBox_->setMaximumWidth(220);
+    auto find = [this] {
+        const QString text = findBox_->text();
+        if (text.isEmpty()) return;
+        guarded([&] {
+            WaitCursor wait;
+            if (!findNext(text)) {
+                QMessageBox::information(this, windowTitle(), tr("\"%1\" is not in the report.").arg(text));
+            }
+        });
+    };
+    connect(findBox_, &QLineEdit::returnPressed, this, find);
+    QAction* findField = widgetAction("findField", findBox_);
+    QAction* findAction = makeAction("find", tr("Find"), QStyle::SP_FileDialogContentsView, find);
+    switchOn(PreviewSwitch::SearchButton, {findField, findAction});
+    bar->addSeparator();
+
+    QAction* exportAction = makeAction("export", tr("Export..."), QStyle::SP_DialogSaveButton, [this] { chooseExportFile(); });
+    switchOn(PreviewSwitch::ExportButton, {exportAction});
+    QAction* printAction = makeAction("print", tr("Print..."), QStyle::SP_FileIcon, [this] { print(); });
+    printAction->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), printAction->icon()));
+    printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    QAction* setupAction = makeAction("printSetup", tr("Print setup..."), QStyle::SP_FileDialogDetailedView, [this] { printSetup(); });
+    switchOn(PreviewSwitch::PrintButton, {printAction, setupAction});
+    bar->addSeparator();
+    QAction* closeAction = makeAction("close", tr("Close"), QStyle::SP_DialogCloseButton, [this] { close(); });
+    switchOn(PreviewSwitch::CloseButton, {closeAction});
+
+    // Ctrl+F goes to the find box only where the search is switched on; Esc
+    // closes the preview like the window's own close box.
+    if (request.switchOn(PreviewSwitch::SearchButton)) {
+        connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated, this, [this] {
+            findBox_->setFocus(Qt::ShortcutFocusReason);
+            findBox_->selectAll();
+        });
+    }
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+}
+
+void ReportPreview::buildGroupTree() {
+    std::vector<QTreeWidgetItem*> open;  // the item of each level above the next entry
+    for (const auto& entry : document_->outline()) {
+        const auto level = static_cast<std::size_t>(std::max(0, entry.level));
+        open.resize(std::min(open.size(), level));
+        QTreeWidgetItem* parent = open.empty() ? nullptr : open.back();
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
+        item->setText(0, qtext(entry.text));
+        item->setData(0, Qt::UserRole, entry.page);
+        open.push_back(item);
+    }
+    tree_->expandToDepth(0);
+    auto jump = [this](QTreeWidgetItem* item) {
+        if (item) goToPage(item->data(0, Qt::UserRole).toInt());
+    };
+    connect(tree_, &QTreeWidget::itemClicked, this, jump);
+    connect(tree_, &QTreeWidget::itemActivated, this, jump);
+}
+
+QAction* ReportPreview::action(const QString& name) const { return findChild<QAction*>(name); }
+
+void ReportPreview::goToPage(int index) {
+    index = std::clamp(index, 0, std::max(0, pageCount() - 1));
+    if (index == page_ && view_->page().width > 0) return;
+    guarded([&] { showPage(index); });
+}
+
+void ReportPreview::showPage(int index) {
+    view_->setPage(document_->page(index));
+    page_ = index;
+    const QSignalBlocker block(pageBox_);
+    pageBox_->setValue(index + 1);
+    scroll_->verticalScrollBar()->setValue(0);
+    applyFit();
+}
+
+void ReportPreview::setZoom(double factor) {
+    fit_ = Fit::None;
+    view_->setZoom(std::clamp(factor, 0.1, 8.0));
+    if (zoomBox_) {
+        const int i = zoomBox_->findData(factor);
+        if (i >= 0) zoomBox_->setCurrentIndex(i);
+    }
+}
+
+void ReportPreview::setFit(Fit fit) {
+    fit_ = fit;
+    applyFit();
+}
+
+void ReportPreview::applyFit() {
+    const QSizeF natural = view_->naturalSize();
+    if (fit_ == Fit::None || natural.width() <= 0 || natural.height() <= 0) return;
+    const QSize room = scroll_->maximumViewportSize();
+    const double bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const double byWidth = (room.width() - bar - 2 * kPaperMargin) / natural.width();
+    const double byHeight = (room.height() - 2 * kPaperMargin) / natural.height();
+    view_->setZoom(std::clamp(fit_ == Fit::Width ? byWidth : std::min(byWidth, byHeight), 0.1, 8.0));
+}
+
+void ReportPreview::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    applyFit();
+}
+
+bool ReportPreview::findNext(const QString& text) {
+    if (text.isEmpty()) return false;
+    const std::string needle = text.toStdString();
+    const int from = text == lastFound_ && foundPage_ == page_ ? page_ + 1 : page_;
+    auto found = document_->findText(needle, from);
+    if (!found && from > 0) found = document_->findText(needle, 0);
+    if (!found) {
+        lastFound_.clear();
+        foundPage_ = -1;
+        view_->setHighlight({});
+        return false;
+    }
+    lastFound_ = text;
+    foundPage_ = *found;
+    view_->setHighlight(text);
+    if (*found != page_) showPage(*found);
+    return true;
+}
+
+void ReportPreview::exportTo(const QString& path) {
+    WaitCursor wait;
+    engine::exportReport(*document_, path.toStdString());
+}
+
+void ReportPreview::chooseExportFile() {
+    static QString folder = QDir::homePath();
+    const QStringList filters = exportFilters();
+    QString chosenFilter = filters.value(0);
+    QString path = QFileDialog::getSaveFileName(this, tr("Export report"),
+                                                QDir(folder).filePath(fileNameOf(windowTitle()) + "." +
+                                                                      firstExtensionOf(chosenFilter)),
+                                                filters.join(QStringLiteral(";;")), &chosenFilter);
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += "." + firstExtensionOf(chosenFilter);
+    folder = QFileInfo(path).absolutePath();
+    guarded([&] {
+        exportTo(path);
+        statusBar()->showMessage(tr("Exported to %1").arg(QDir::toNativeSeparators(path)), 10000);
+    });
+}
+
+QPrinter& ReportPreview::printer() {
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setDocName(windowTitle());
+        const QPageLayout paper = pageLayoutOf(view_->page());
+        if (!printer_->setPageLayout(paper)) {
+            printer_->setPageSize(paper.pageSize());
+            printer_->setPageOrientation(paper.orientation());
+        }
+    }
+    return *printer_;
+}
+
+void ReportPreview::printOn(QPrinter& target) {
+    int first = 0, last = pageCount() - 1;
+    if (target.printRange() == QPrinter::PageRange && target.fromPage() > 0) {
+        first = target.fromPage() - 1;
+        last = std::min(last, target.toPage() - 1);
+    }
+    WaitCursor wait;
+    QPainter painter;
+    if (!painter.begin(&target)) {
+        throw QuarnelError(errnum::InvalidProcedureCall, "Report preview", "The printer could not be started");
+    }
+    for (int i = first; i <= last; ++i) {
+        if (i > first) target.newPage();
+        paintPage(painter, document_->page(i), QRectF(0, 0, target.width(), target.height()));
+    }
+    painter.end();
+}
+
+void ReportPreview::print() {
+    QPrintDialog dialog(&printer(), this);
+    dialog.setMinMax(1, pageCount());
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    if (dialog.exec() == QDialog::Accepted) guarded([&] { printOn(printer()); });
+}
+
+void ReportPreview::printSetup() {
+    QPageSetupDialog dialog(&printer(), this);
+    dialog.exec();
+}
+
+void ReportPreview::guarded(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const QuarnelError& e) {
+        QMessageBox::warning(this, windowTitle(), qtext(e.description()));
+    } catch (const std::exception& e) {
+        QMessageBox::warning(this, windowTitle(), QString::fromLocal8Bit(e.what()));
+    }
+}
+
+}  // namespace quarnel::qt

@@ -1,0 +1,92 @@
+#pragma once
+// The report preview: a top-level window captioned with the request's title,
+// showing one page at a time with paging, zoom, find, export, print and
+// print setup, and (when the request asks for it) the tree of groups beside
+// the pages. Each request switch shows or hides its own controls. It keeps
+// the run's document for as long as it is open and goes away when closed.
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "engine/preview_sink.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QScrollArea;
+class QSpinBox;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace quarnel::qt {
+
+class ReportPageView;
+
+class ReportPreview : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit ReportPreview(const engine::PreviewRequest& request, QWidget* parent = nullptr);
+    ~ReportPreview() override;
+
+    int currentPage() const { return page_; }  // 0 upward
+    int pageCount() const;
+    engine::ReportDocument& document() const { return *document_; }
+    ReportPageView& pageView() const { return *view_; }
+
+    void goToPage(int index);
+    // 1.0 is the printed size; fits follow the window's size.
+    void setZoom(double factor);
+    enum class Fit { None, Width, Page };
+    void setFit(Fit fit);
+
+    // Moves to the next page holding the text (wrapping round to the first
+    // page); false when no page holds it.
+    bool findNext(const QString& text);
+
+    // Writes the report to path by its extension. Throws QuarnelError.
+    void exportTo(const QString& path);
+    // Prints the pages in the printer's page range (all when it has none).
+    void printOn(QPrinter& printer);
+
+    // The toolbar's actions by object name ("first", "previous", "next",
+    // "last", "page", "zoom", "find", "export", "print", "printSetup",
+    // "close"); null for an unknown name.
+    QAction* action(const QString& name) const;
+    QTreeWidget* groupTree() const { return tree_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildToolbar(const engine::PreviewRequest& request);
+    void buildGroupTree();
+    void applyFit();
+    void showPage(int index);
+    void chooseExportFile();
+    void print();
+    void printSetup();
+    QPrinter& printer();
+    // Runs a user's action; an error it raises is shown to the user.
+    void guarded(const std::function<void()>& action);
+
+    std::shared_ptr<engine::ReportDocument> document_;
+    int page_ = 0;
+    Fit fit_ = Fit::None;
+    QString lastFound_;  // the text found last, and its page
+    int foundPage_ = -1;
+    std::unique_ptr<QPrinter> printer_;
+
+    ReportPageView* view_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QSpinBox* pageBox_ = nullptr;
+    QLabel* pageOf_ = nullptr;
+    QComboBox* zoomBox_ = nullptr;
+    QLineEdit* findBox_ = nullptr;
+    QTreeWidget* tree_ = nullptr;
+    QLabel* status_ = nullptr;
+};
+
+}  // namespace quarnel::qt

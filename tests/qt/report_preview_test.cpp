@@ -1,0 +1,238 @@
+// The report preview on screen, opened by our engine running the godown
+// stock report on the demo database: paging, zoom, find and the group tree
+// by keys and mouse, each request switch showing exactly its controls, the
+// report window's common end closing an empty preview by its title, and
+// printing the pages of a range.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "common/settings.h"
+#include "engine/report_document.h"
+#include "qt/on_screen.h"
+#include "qt/qt_host.h"
+#include "qt/report_page_view.h"
+#include "qt/report_preview_sink.h"
+#include "requests/engine_session.h"
+#include "support/demo_db.h"
+
+namespace quarnel {
+namespace {
+
+namespace fs = std::filesystem;
+using requests::PreviewSwitch;
+
+constexpr const char* kTitle = "Godown Stock Details - preview";
+constexpr const char* kGodownOne = "{aGodown.GodownID} = 1";
+
+class ReportPreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Settings s = saved_;
+        s.dataSources[s.adminDataSource] = testing::demoDatabasePath();
+        setSettings(s);
+        engine_.logOnServer(s.adminDriver, s.adminDataSource, s.adminDatabase, s.adminUser, s.adminPassword);
+        engine_.setReportFileName(std::string(QUARNEL_SOURCE_DIR) + "/reports/VELDA/reports/rptgodownstockitems.rpt");
+        engine_.setWindowTitle(kTitle);
+    }
+    void TearDown() override {
+        if (sink_.lastPreview()) delete sink_.lastPreview();
+        setSettings(saved_);
+    }
+
+    // Runs the report with the switches a request sets (six, or seven with the group tree).
+    qt::ReportPreview* run(const std::string& formula, requests::Switches switches = requests::Switches::SevenWithGroupTree) {
+        requests::showPreviewMaximized(engine_, switches);
+        engine_.setSelectionFormula(formula);
+        engine_.run();
+        qt::ReportPreview* preview = sink_.lastPreview();
+        if (preview) {
+            QApplication::setActiveWindow(preview);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(preview));
+        }
+        return preview;
+    }
+
+    Settings saved_ = settings();
+    qt::QtPreviewSink sink_;
+    engine::Engine engine_{&sink_};
+};
+
+// A detail text of the page that is on no page before it.
+std::string textFirstOn(engine::ReportDocument& document, int page) {
+    for (const auto& t : document.page(page).texts) {
+        if (t.style != engine::TextStyle::Normal || t.text.size() < 6) continue;
+        if (document.findText(t.text, 0) == page) return t.text;
+    }
+    return {};
+}
+
+TEST_F(ReportPreviewTest, PagesZoomFindAndGroupTreeByKeysAndMouse) {
+    qt::ReportPreview* preview = run(kGodownOne);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->windowTitle().toStdString(), kTitle);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_TRUE(preview->windowState() & Qt::WindowMaximized);
+    const int pages = preview->pageCount();
+    ASSERT_GT(pages, 4);
+    auto* pageBox = preview->findChild<QSpinBox*>("pageNumber");
+
+    QTest::keyClick(preview, Qt::Key_PageDown);
+    QTest::keyClick(preview, Qt::Key_PageDown);
+    EXPECT_EQ(preview->currentPage(), 2);
+    EXPECT_EQ(pageBox->value(), 3);
+    QTest::keyClick(preview, Qt::Key_PageUp);
+    EXPECT_EQ(preview->currentPage(), 1);
+    preview->action("last")->trigger();
+    EXPECT_EQ(preview->currentPage(), pages - 1);
+    QTest::keyClick(preview, Qt::Key_PageDown);  // stays on the last page
+    EXPECT_EQ(preview->currentPage(), pages - 1);
+    pageBox->setValue(2);
+    EXPECT_EQ(preview->currentPage(), 1);
+
+    // Ctrl+F, the text of a later page, Enter: that page with the text marked.
+    const std::string wanted = textFirstOn(preview->document(), 3);
+    ASSERT_FALSE(wanted.empty());
+    QTest::keyClick(preview, Qt::Key_F, Qt::ControlModifier);
+    auto* findBox = preview->findChild<QLineEdit*>("findText");
+    EXPECT_EQ(QApplication::focusWidget(), findBox);
+    QTest::keyClicks(findBox, QString::fromStdString(wanted).toLower());
+    QTest::keyClick(findBox, Qt::Key_Return);
+    EXPECT_EQ(preview->currentPage(), 3);
+    EXPECT_TRUE(preview->findNext(QString::fromStdString(wanted)));  // again: round to the same page
+    EXPECT_EQ(preview->currentPage(), 3);
+    EXPECT_FALSE(preview->findNext("no such text anywhere"));
+
+    auto* zoom = preview->findChild<QComboBox*>("zoom");
+    zoom->setCurrentIndex(zoom->findText("200%"));
+    Q_EMIT zoom->activated(zoom->currentIndex());
+    EXPECT_DOUBLE_EQ(preview->pageView().zoom(), 2.0);
+    zoom->setCurrentIndex(zoom->findText("Whole page"));
+    Q_EMIT zoom->activated(zoom->currentIndex());
+    const QSize room = preview->findChild<QScrollArea*>()->maximumViewportSize();
+    EXPECT_LE(preview->pageView().width(), room.width());
+    EXPECT_LE(preview->pageView().height(), room.height());
+
+    // A click on the last group of the tree shows the page it starts on.
+    QTreeWidget* tree = preview->groupTree();
+    ASSERT_TRUE(tree->isVisible());
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    QTreeWidgetItem* group = tree->topLevelItem(tree->topLevelItemCount() - 1);
+    while (group->childCount() > 0) group = group->child(group->childCount() - 1);
+    tree->scrollToItem(group);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(group).center());
+    EXPECT_EQ(preview->currentPage(), group->data(0, Qt::UserRole).toInt());
+    EXPECT_GT(preview->currentPage(), 3);
+
+    QPointer<qt::ReportPreview> open = preview;
+    QTest::keyClick(preview, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(open.isNull()) << "Esc leaves the preview open";
+}
+
+TEST_F(ReportPreviewTest, EachSwitchShowsExactlyItsControls) {
+    run(kGodownOne);
+    ASSERT_NE(sink_.lastPreview(), nullptr);
+    const auto document = engine_.document();
+    const std::set<std::string> every{"first", "previous", "page", "next", "last", "zoom",
+                                      "findField", "find", "export", "print", "printSetup", "close"};
+    const std::pair<PreviewSwitch, std::set<std::string>> cases[] = {
+        {PreviewSwitch::PrintButton, {"print", "printSetup"}},
+        {PreviewSwitch::ExportButton, {"export"}},
+        {PreviewSwitch::SearchButton, {"findField", "find"}},
+        {PreviewSwitch::ZoomButton, {"zoom"}},
+        {PreviewSwitch::NavigationControls, {"first", "previous", "page", "next", "last"}},
+        {PreviewSwitch::CloseButton, {"close"}},
+        {PreviewSwitch::GroupTree, {}},
+    };
+    for (const auto& [which, shown] : cases) {
+        engine::PreviewRequest request{kTitle, false, {}, document};
+        request.switches[static_cast<std::size_t>(which)] = true;
+        qt::ReportPreview preview(request);
+        preview.show();
+        SCOPED_TRACE(static_cast<int>(which));
+        for (const auto& name : every) {
+            QAction* a = preview.action(QString::fromStdString(name));
+            ASSERT_NE(a, nullptr) << name;
+            EXPECT_EQ(a->isVisible(), shown.count(name) == 1) << name;
+        }
+        EXPECT_EQ(preview.groupTree()->isVisible(), which == PreviewSwitch::GroupTree);
+        // Paging keys only move a preview that shows its paging controls.
+        QApplication::setActiveWindow(&preview);
+        QTest::keyClick(&preview, Qt::Key_PageDown);
+        EXPECT_EQ(preview.currentPage(), which == PreviewSwitch::NavigationControls ? 1 : 0);
+    }
+}
+
+TEST_F(ReportPreviewTest, TheCommonEndFindsThePreviewByTitleAndClosesItWhenEmpty) {
+    qt::QtHost host;
+    for (const bool empty : {true, false}) {
+        SCOPED_TRACE(empty ? "no records" : "records");
+        requests::showPreviewMaximized(engine_, requests::Switches::Six);
+        engine_.setSelectionFormula(std::string(kGodownOne) + (empty ? " and {vwgodownstockitemwithnegative.stock} < -1000000" : ""));
+        testing::Answered seen;
+        if (empty) testing::answerNextBox(QMessageBox::Ok, seen);
+        requests::runAndCloseEmptyPreview(engine_, host, "Quarnel Demo");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QPointer<qt::ReportPreview> preview = sink_.lastPreview();
+        if (empty) {
+            EXPECT_EQ(engine_.recordsPrinted(), 0);
+            EXPECT_TRUE(preview.isNull()) << "the empty preview stays open";
+            EXPECT_EQ(seen.text, "No data to Print");
+        } else {
+            ASSERT_FALSE(preview.isNull());
+            EXPECT_TRUE(preview->isVisible());
+            EXPECT_GT(engine_.recordsPrinted(), 0);
+        }
+    }
+    // The same report again replaces its preview: the one found by the title
+    // is the one this run opened.
+    QPointer<qt::ReportPreview> earlier = sink_.lastPreview();
+    requests::runAndCloseEmptyPreview(engine_, host, "Quarnel Demo");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(earlier.isNull());
+    int open = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) open += w->isVisible() && w->windowTitle() == kTitle;
+    EXPECT_EQ(open, 1);
+}
+
+TEST_F(ReportPreviewTest, PrintsThePagesOfTheChosenRange) {
+    qt::ReportPreview* preview = run(kGodownOne, requests::Switches::Six);
+    ASSERT_NE(preview, nullptr);
+    const fs::path pdf = fs::temp_directory_path() / ("quarnel-print-" + std::to_string(::getpid()) + ".pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    preview->printOn(printer);
+
+    std::string text;
+    if (FILE* pipe = ::popen(("pdftotext '" + pdf.string() + "' -").c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+        ::pclose(pipe);
+    }
+    fs::remove(pdf);
+    const std::string of = " of " + std::to_string(preview->pageCount());
+    EXPECT_NE(text.find("Page 2" + of), std::string::npos) << text.substr(0, 300);
+    EXPECT_NE(text.find("Page 3" + of), std::string::npos);
+    EXPECT_EQ(text.find("Page 1" + of), std::string::npos);
+    EXPECT_EQ(text.find("Page 4" + of), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quarnel
