@@ -20,7 +20,6 @@
 #include "forms/form.h"
 #include "qt/form_view.h"
 #include "qt/qt_host.h"
-#include "qt/report_preview_sink.h"
 #include "qt/screen_display.h"
 #include "qt/screen_host.h"
 #include "reportwindow/frmnewreport.h"
@@ -103,7 +102,6 @@ int runWindow(const WindowOptions& o) {
     component.MsgBoxTitle = c.title.value_or(demo::kDemoMsgBoxTitle);
 
     qt::QtHost& host = qt::installScreenHost();
-    reportwindow::reportWindow().crptreport = qt::makeScreenReportEngine();
     std::exception_ptr failure;
     host.onShown = [&](forms::Form& form, qt::FormView& view) {
         if (&form != &reportwindow::reportWindow()) return;

@@ -2,12 +2,18 @@
 
 #include "entry/cls_quarnel.h"
 #include "qt/qt_host.h"
+#include "qt/report_preview_sink.h"
+#include "reportwindow/frmnewreport.h"
 
 namespace quarnel::qt {
 
 QtHost& installScreenHost() {
     static QtHost host;
     setUiHost(host);
+    // On screen, OK runs reports through our engine into the preview window;
+    // a host that put its own engine on the window keeps it.
+    auto& window = reportwindow::reportWindow();
+    if (!window.crptreport) window.crptreport = makeScreenReportEngine();
     return host;
 }
 
