@@ -26,7 +26,12 @@ public:
                      const std::string& user, const std::string& password) override;
     void discardSavedData() override;
 
-    void setReportFileName(const std::string& path) override { reportFile_ = path; }
+    // A selection formula names the fields of the report it was sent for: a
+    // request for another report that sends none must not run with it.
+    void setReportFileName(const std::string& path) override {
+        if (path != reportFile_) formula_.clear();
+        reportFile_ = path;
+    }
     std::string reportFileName() const override { return reportFile_; }
     void setWindowTitle(const std::string& title) override { title_ = title; }
     std::string windowTitle() const override { return title_; }

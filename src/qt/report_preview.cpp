@@ -109,6 +109,7 @@ ReportPreview::ReportPreview(const engine::PreviewRequest& request, QWidget* par
     scroll_->setAlignment(Qt::AlignCenter);
     scroll_->setBackgroundRole(QPalette::Dark);
     scroll_->setFocusPolicy(Qt::StrongFocus);
+    scroll_->viewport()->installEventFilter(this);
 
     tree_ = new QTreeWidget;
     tree_->setObjectName(QStringLiteral("groupTree"));
@@ -297,9 +298,9 @@ void ReportPreview::applyFit() {
     view_->setZoom(std::clamp(fit_ == Fit::Width ? byWidth : std::min(byWidth, byHeight), 0.1, 8.0));
 }
 
-void ReportPreview::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    applyFit();
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize) applyFit();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 bool ReportPreview::findNext(const QString& text) {

@@ -58,7 +58,9 @@ public:
     QTreeWidget* groupTree() const { return tree_; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // A fit follows the room the pages have, which settles only once the
+    // window's layout has placed the scroll area (after the first show).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolbar(const engine::PreviewRequest& request);
