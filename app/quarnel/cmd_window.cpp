@@ -21,10 +21,7 @@
 #include <optional>
 
 #include "common/error.h"
-#include "common/settings.h"
-#include "demo/demo_context.h"
 #include "entry/cls_quarnel.h"
-#include "entry/run_context.h"
 #include "forms/form.h"
 #include "qt/form_view.h"
 #include "qt/qt_host.h"
@@ -56,15 +53,6 @@ struct WindowOptions {
 #ifdef QUARNEL_WITH_QT
 
 constexpr const char* kCommand = "quarnel window";
-
-DateTime processDateOf(const ContextOptions& o) {
-    if (o.date.empty()) return demo::kDemoProcessDate;
-    auto date = DateTime::parseIso(o.date);
-    if (!date || !date->valid() || o.date.size() != 10) {
-        throw QuarnelError(errnum::InvalidProcedureCall, kCommand, "--date wants a date as YYYY-MM-DD, not '" + o.date + "'");
-    }
-    return *date;
-}
 
 void savePicture(QWidget& widget, const std::string& path) {
     QApplication::processEvents();
@@ -146,27 +134,8 @@ int runWindow(const WindowOptions& o) {
         std::cerr << qt::noDisplayMessage() << "\n";
         return kNoDisplayExit;
     }
-    const ContextOptions& c = o.context;
-    std::string path = c.db;
-    if (path.empty()) {
-        path = demo::defaultDemoDatabasePath();
-        demo::ensureDemoDatabase(path);
-    }
-    // The one file serves as the host's connection, the engine's data source
-    // and the window's own connection.
-    Settings& s = settings();
-    s.dataSources[s.adminDataSource] = path;
-    s.dataSources[s.windowConnectionString] = path;
-    auto connection = std::make_shared<db::Connection>();
-    connection->openSqlite(path);
-
-    clsQuarnel component;
-    component.setAdocon(connection);
-    component.intCompanyID = toInt16Checked(c.company.value_or(demo::kDemoCompanyId), "--company");
-    component.intUserID = c.user.value_or(demo::kDemoUserId);
-    component.intGodownId = c.godown.value_or(demo::kDemoGodownId);
-    component.ProcessDate = processDateOf(c);
-    component.MsgBoxTitle = c.title.value_or(demo::kDemoMsgBoxTitle);
+    RunDatabase database = openRunDatabase(o.context);
+    clsQuarnel component = runComponent(o.context, database.connection);
 
     qt::QtHost& host = qt::installScreenHost();
     std::exception_ptr failure;

@@ -142,9 +142,7 @@ RunDatabase openRunDatabase(const ContextOptions& options) {
     }
     // The one file serves as the host's connection, the engine's data source
     // and the window's own connection.
-    Settings& s = settings();
-    s.dataSources[s.adminDataSource] = run.path;
-    s.dataSources[s.windowConnectionString] = run.path;
+    settings().useOneDatabase(run.path);
     run.connection = std::make_shared<db::Connection>();
     run.connection->openSqlite(run.path);
     return run;

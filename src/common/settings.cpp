@@ -235,6 +235,11 @@ std::string describeConnectionString(std::string_view connectionString) {
     return fmt::format("connection string '{}'", keys);
 }
 
+void Settings::useOneDatabase(const std::string& location) {
+    dataSources[adminDataSource] = location;
+    dataSources[windowConnectionString] = location;
+}
+
 std::string Settings::locationFor(const std::string& connectionString) const {
     auto find = [this](std::string_view key) -> std::string {
         for (const auto& [name, location] : dataSources) {
@@ -287,8 +292,7 @@ void applyEnvironment(Settings& s) {
     // One database for everything: the suite's data source and the report
     // window's own connection.
     if (auto v = env("QUARNEL_DATABASE"); v && !v->empty()) {
-        s.dataSources[s.adminDataSource] = *v;
-        s.dataSources[s.windowConnectionString] = *v;
+        s.useOneDatabase(*v);
     }
 }
 

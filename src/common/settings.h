@@ -46,6 +46,11 @@ struct Settings {
     // Where this Settings came from, for messages ("" when only defaults).
     std::string sourceFile;
 
+    // Maps one database as data source adminDataSource and as the window's
+    // own connection string, so the host's connection, the window and the
+    // report engine all read the same file (the demo and the drivers).
+    void useOneDatabase(const std::string& location);
+
     // Location the data source map gives for a connection string, or "" when
     // it gives none.
     std::string locationFor(const std::string& connectionString) const;

@@ -59,9 +59,7 @@ void ReportWindowTest::TearDown() {
 
 void ReportWindowTest::open(const WindowContext& context, const std::string& databasePath) {
     const std::string path = databasePath.empty() ? demoDatabasePath() : databasePath;
-    Settings& s = settings();
-    s.dataSources[s.adminDataSource] = path;
-    s.dataSources[s.windowConnectionString] = path;
+    settings().useOneDatabase(path);
 
     auto connection = std::make_shared<db::Connection>();
     connection->openSqlite(path);
