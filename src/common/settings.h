@@ -79,6 +79,4 @@ std::string connectionStringValue(std::string_view connectionString, std::string
 // otherwise), or the text as it stands when it holds no key at all (a path).
 std::string describeConnectionString(std::string_view connectionString);
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
-
 }  // namespace quarnel

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "common/settings.h"
+#include "common/text_case.h"
 
 namespace quarnel::db {
 

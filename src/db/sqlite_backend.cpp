@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 
 #include "common/error.h"
-#include "common/settings.h"
+#include "common/text_case.h"
 #include "db/db_errors.h"
 #include "db/sqlite_dialect.h"
 
@@ -30,8 +30,7 @@ using StatementPtr = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 // Columns declared as dates hold ISO text; they come back as dates.
 bool isDateDeclaration(const char* declared) {
     if (!declared) return false;
-    std::string t(declared);
-    for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string t = toUpperAscii(declared);
     return t.find("DATE") != std::string::npos || t == "TIMESTAMP";
 }
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <vector>
 
-#include "common/settings.h"
+#include "common/text_case.h"
 #include "db/sql_tokenizer.h"
 
 namespace quarnel::db {

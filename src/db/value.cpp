@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 
 #include "common/error.h"
-#include "common/settings.h"
+#include "common/text_case.h"
 
 namespace quarnel::db {
 

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "common/text_case.h"
+
 namespace quarnel::engine {
 
 namespace {
@@ -15,9 +17,7 @@ std::string_view trimmed(std::string_view s) {
 }  // namespace
 
 std::string foldName(std::string_view name) {
-    std::string out;
-    for (char c : trimmed(name)) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
+    return toLowerAscii(trimmed(name));
 }
 
 std::string fieldKey(std::string_view tableDotField) {

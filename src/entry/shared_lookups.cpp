@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/text_case.h"
 #include "entry/cls_quarnel.h"
 #include "entry/run_context.h"
 #include "forms/control.h"
@@ -15,12 +16,6 @@ namespace quarnel {
 namespace {
 
 std::string companyIdText() { return std::to_string(runContext().companyId); }
-
-std::string upperCased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 // Vendors, accounts and customers carry their own currency in the company.
 std::string ownCurrencyStatement(const std::string& from, const std::string& alias, const std::string& idColumn,
@@ -78,7 +73,7 @@ std::string currencySymbol(int kind, std::int32_t id) {
 }
 
 std::string exchangeRateCurrencyStatement(const std::string& kindLetter, std::int32_t id) {
-    const std::string letter = upperCased(kindLetter);
+    const std::string letter = toUpperAscii(kindLetter);
     const std::string idText = std::to_string(id);
     if (letter == "Z") return "select CurrencyID curID from acompanyMaster where companyID=" + companyIdText();
     if (letter == "D") {

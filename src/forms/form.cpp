@@ -1,18 +1,12 @@
 #include "forms/form.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "common/error.h"
+#include "common/text_case.h"
 
 namespace quarnel::forms {
 namespace {
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (auto& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return out;
-}
-
 bool takesFocus(ControlKind k) {
     switch (k) {
         case ControlKind::Label:
@@ -39,7 +33,7 @@ void Form::setCaption(std::string c) {
 
 // Control names are compared without regard to case, as the platform did.
 Control* Form::find(std::string_view name) const {
-    auto it = byName_.find(lower(name));
+    auto it = byName_.find(toLowerAscii(name));
     return it == byName_.end() ? nullptr : it->second;
 }
 
@@ -60,7 +54,7 @@ Control& Form::add(std::string name, ControlKind kind, std::string_view containe
     auto c = std::make_unique<Control>(*this, std::move(name), kind, parent, std::move(caption), geometry,
                                        designTabIndex);
     Control* raw = c.get();
-    byName_[lower(raw->name())] = raw;
+    byName_[toLowerAscii(raw->name())] = raw;
     controls_.push_back(std::move(c));
     if (raw->hasTabIndex()) {
         // Design order: place by design index among those already added.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "common/settings.h"
+#include "common/text_case.h"
 #include "reportwindow/frmnewreport.h"
 
 namespace quarnel::reportwindow {

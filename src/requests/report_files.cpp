@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 
+#include "common/text_case.h"
 #include "reportwindow/window_text.h"
 
 namespace quarnel::requests {
@@ -61,9 +62,7 @@ std::string_view itemstockFile(int expiryWise, int locationWise, int opening) {
 }
 
 std::string siblingFolder(std::string_view componentFolder) {
-    std::string upper(componentFolder);
-    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return reportwindow::replaceAll(upper, "INVENTORY", "VELDA");
+    return reportwindow::replaceAll(toUpperAscii(componentFolder), "INVENTORY", "VELDA");
 }
 
 std::string composeReportPath(const ReportFile* row, std::string_view componentFolder,

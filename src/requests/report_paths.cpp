@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/settings.h"
+#include "common/text_case.h"
 
 namespace quarnel::requests {
 
@@ -21,12 +22,6 @@ bool isDirectory(const fs::path& p) {
     return fs::is_directory(p, ec);
 }
 
-bool equalNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // The entry of `dir` named `name`, exactly or else without regard to case
 // (the first in name order, so the choice does not depend on the file system).
 std::optional<fs::path> childNamed(const fs::path& dir, const std::string& name) {
@@ -35,7 +30,7 @@ std::optional<fs::path> childNamed(const fs::path& dir, const std::string& name)
     std::vector<std::string> matches;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string entry = it->path().filename().string();
-        if (equalNoCase(entry, name)) matches.push_back(entry);
+        if (equalsIgnoringCase(entry, name)) matches.push_back(entry);
     }
     if (matches.empty()) return std::nullopt;
     return dir / *std::min_element(matches.begin(), matches.end());

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/error.h"
+#include "common/text_case.h"
 #include "forms/control.h"
 #include "suite/statement_runner.h"
 
@@ -32,10 +33,8 @@ bool hasOwnWhere(const std::string& tables) {
             continue;
         }
         if ((c == 'w' || c == 'W') && (i == 0 || !isWordChar(tables[i - 1])) && i + 5 <= tables.size()) {
-            std::string word = tables.substr(i, 5);
-            for (char& ch : word) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            bool endsWord = i + 5 == tables.size() || !isWordChar(tables[i + 5]);
-            if (word == "where" && endsWord) return true;
+            const bool endsWord = i + 5 == tables.size() || !isWordChar(tables[i + 5]);
+            if (endsWord && equalsIgnoringCase(tables.substr(i, 5), "where")) return true;
         }
     }
     return false;
