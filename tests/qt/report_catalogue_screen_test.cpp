@@ -16,6 +16,7 @@
 
 #include "entry/cls_quarnel.h"
 #include "forms/form.h"
+#include "qt/demo_items.h"
 #include "qt/on_screen.h"
 #include "qt/report_preview_sink.h"
 #include "support/report_window_fixture.h"
@@ -66,17 +67,8 @@ struct Case {
 class ReportCatalogueOnScreen : public testing::ReportWindowTest {
 protected:
     std::vector<Case> cases() {
-        const std::string moved = first(
-            "SELECT slItemID FROM loiStockLedger WHERE slGodownID = 1 AND slDate >= '2025-01-01' "
-            "GROUP BY slItemID ORDER BY COUNT(*) DESC, slItemID LIMIT 1");
-        const std::string stocked = first(
-            "SELECT gsItemID FROM MOiGodownStock WHERE gsGodownID = 1 AND gsStock <> 0 "
-            "GROUP BY gsItemID ORDER BY COUNT(*) DESC, gsItemID LIMIT 1");
-        const std::string serial = first(
-            "SELECT snItemID FROM MOiItemSerialNo WHERE snGodownID = 1 GROUP BY snItemID ORDER BY COUNT(*) DESC, snItemID LIMIT 1");
-        const auto categoryOf = [](const std::string& item) {
-            return first("SELECT ItemCategoryID FROM aItem WHERE ItemID = " + item);
-        };
+        const auto [moved, stocked, serial] = testing::demoItems();
+        const auto categoryOf = testing::demoCategoryOf;
         const auto binCard = [=](forms::Form& w) {
             chooseData(w["cboBinCategory"], categoryOf(moved));
             putItem(w["cboItem"], moved);

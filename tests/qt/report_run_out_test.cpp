@@ -20,6 +20,7 @@
 #include <regex>
 #include <sstream>
 
+#include "qt/demo_items.h"
 #include "support/demo_db.h"
 
 namespace {
@@ -177,15 +178,8 @@ void expectSheetRowMatches(const fs::path& xlsx, const std::vector<std::string>&
 }
 
 TEST_F(RunOut, EveryReportOfTheCatalogueExportsItsRecords) {
-    const std::string moved = scalar(
-        "SELECT slItemID FROM loiStockLedger WHERE slGodownID = 1 AND slDate >= '2025-01-01' "
-        "GROUP BY slItemID ORDER BY COUNT(*) DESC, slItemID LIMIT 1");
-    const std::string stocked = scalar(
-        "SELECT gsItemID FROM MOiGodownStock WHERE gsGodownID = 1 AND gsStock <> 0 "
-        "GROUP BY gsItemID ORDER BY COUNT(*) DESC, gsItemID LIMIT 1");
-    const std::string serial = scalar(
-        "SELECT snItemID FROM MOiItemSerialNo WHERE snGodownID = 1 GROUP BY snItemID ORDER BY COUNT(*) DESC, snItemID LIMIT 1");
-    auto categoryOf = [&](const std::string& item) { return scalar("SELECT ItemCategoryID FROM aItem WHERE ItemID = " + item); };
+    const auto [moved, stocked, serial] = quarnel::testing::demoItems();
+    const auto categoryOf = quarnel::testing::demoCategoryOf;
     auto brandOf = [&](const std::string& item) { return scalar("SELECT Brand FROM aItem WHERE ItemID = " + item); };
     const std::string binCard = " --set cboBinCategory=#" + categoryOf(moved) + " --set cboItem=#" + moved;
     const std::string expiring = " --set dtpBinCardFrom=2024-03-01 --set dtpBinCardTo=2027-12-31";
