@@ -8,6 +8,7 @@
 
 #include "common/error.h"
 #include "common/settings.h"
+#include "common/text.h"
 #include "demo/demo_context.h"
 #include "entry/run_context.h"
 #include "forms/form.h"

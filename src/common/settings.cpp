@@ -13,7 +13,7 @@
 #include <fmt/format.h>
 
 #include "common/error.h"
-#include "common/text_case.h"
+#include "common/text.h"
 
 namespace quarnel {
 

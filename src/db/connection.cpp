@@ -6,7 +6,7 @@
 
 #include "common/error.h"
 #include "common/settings.h"
-#include "common/text_case.h"
+#include "common/text.h"
 #include "db/db_errors.h"
 #include "db/sqlite_backend.h"
 

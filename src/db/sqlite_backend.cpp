@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 
 #include "common/error.h"
-#include "common/text_case.h"
+#include "common/text.h"
 #include "db/db_errors.h"
 #include "db/sqlite_dialect.h"
 

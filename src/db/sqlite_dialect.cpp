@@ -3,7 +3,7 @@
 #include <cctype>
 #include <vector>
 
-#include "common/text_case.h"
+#include "common/text.h"
 #include "db/sql_tokenizer.h"
 
 namespace quarnel::db {

@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 
 #include "common/error.h"
-#include "common/text_case.h"
+#include "common/text.h"
 
 namespace quarnel::db {
 
@@ -20,16 +20,11 @@ constexpr const char* kSource = "quarnel";
 [[noreturn]] void typeMismatch() { throw QuarnelError(errnum::TypeMismatch, kSource, "Type mismatch"); }
 [[noreturn]] void invalidUseOfNull() { throw QuarnelError(errnum::InvalidUseOfNull, kSource, "Invalid use of Null"); }
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
 
 // Reads a number written as [sign] digits [. digits] [e [sign] digits], the
 // whole trimmed text; nothing else (no "inf", no hex, no blanks inside).
 std::optional<double> parseNumber(std::string_view text) {
-    std::string_view s = trimmed(text);
+    std::string_view s = trimSpacesAndTabs(text);
     std::size_t i = 0;
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
@@ -105,7 +100,7 @@ std::int64_t Value::toInteger() const {
     case Type::Text: {
         const std::string& s = std::get<std::string>(v_);
         // Whole numbers are read exactly, beyond what a double holds.
-        std::string_view t = trimmed(s);
+        std::string_view t = trimSpacesAndTabs(s);
         if (!t.empty() && t.front() == '+') t.remove_prefix(1);
         std::int64_t n = 0;
         auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
@@ -141,7 +136,7 @@ bool Value::toBoolean() const {
     case Type::Null: invalidUseOfNull();
     case Type::Boolean: return std::get<bool>(v_);
     case Type::Text: {
-        std::string_view t = trimmed(std::get<std::string>(v_));
+        std::string_view t = trimSpacesAndTabs(std::get<std::string>(v_));
         if (equalsIgnoringCase(t, "true")) return true;
         if (equalsIgnoringCase(t, "false")) return false;
         return toDouble() != 0.0;
@@ -153,7 +148,7 @@ bool Value::toBoolean() const {
 DateTime Value::toDate() const {
     if (type() == Type::Date) return std::get<DateTime>(v_);
     if (type() == Type::Text) {
-        if (auto d = DateTime::parseIso(trimmed(std::get<std::string>(v_)))) return *d;
+        if (auto d = DateTime::parseIso(trimSpacesAndTabs(std::get<std::string>(v_)))) return *d;
     }
     typeMismatch();
 }

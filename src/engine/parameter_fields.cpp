@@ -7,6 +7,7 @@
 
 #include "common/date_format.h"
 #include "common/error.h"
+#include "common/text.h"
 #include "engine/debug_log.h"
 #include "engine/engine_errors.h"
 #include "engine/names.h"
@@ -15,11 +16,6 @@ namespace quarnel::engine {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
 
 bool isFlag(std::string_view s) {
     const auto f = foldName(s);
@@ -89,7 +85,7 @@ ParameterFieldText splitParameterField(std::string_view text) {
 }
 
 ParameterValue convertParameterText(const ParameterDecl& decl, std::string_view text) {
-    const auto t = trim(text);
+    const auto t = trimSpacesAndTabs(text);
     ParameterValue out;
     // Blank stays null; anything else must read as the type.
     auto scalar = [&](auto parsed, std::string_view expected) {
@@ -109,12 +105,12 @@ ParameterValue convertParameterText(const ParameterDecl& decl, std::string_view 
             std::string_view rest = t;
             while (!rest.empty()) {
                 const auto comma = rest.find(',');
-                auto id = parseWhole<std::int64_t>(trim(rest.substr(0, comma)));
+                auto id = parseWhole<std::int64_t>(trimSpacesAndTabs(rest.substr(0, comma)));
                 if (!id) badValue(decl, text, "a list of ids such as 3,7,12");
                 out.ids.push_back(*id);
                 if (comma == std::string_view::npos) break;
                 rest = rest.substr(comma + 1);
-                if (trim(rest).empty()) badValue(decl, text, "a list of ids such as 3,7,12");
+                if (trimSpacesAndTabs(rest).empty()) badValue(decl, text, "a list of ids such as 3,7,12");
             }
             return out;
         }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "common/text_case.h"
+#include "common/text.h"
 #include "entry/cls_quarnel.h"
 #include "entry/run_context.h"
 #include "forms/control.h"

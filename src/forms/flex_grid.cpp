@@ -139,12 +139,6 @@ bool numericOnly(GridSort order) { return order == GridSort::NumericAscending ||
 
 // --- text helpers ------------------------------------------------------------
 
-std::string_view trimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
 
 std::optional<double> numericValue(std::string_view text) {
     text = trimBlanks(text);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text.h"
+
 namespace quarnel::forms {
 
 enum class GridSort { GenericAscending, GenericDescending, NumericAscending, NumericDescending };
@@ -95,7 +97,7 @@ private:
 // --- how the grid reads cell text; the item search compares the same way ---
 
 // Blanks (spaces) removed at both ends.
-std::string_view trimBlanks(std::string_view text);
+using quarnel::trimBlanks;
 // The value of a cell that reads as a number (blanks around it allowed;
 // sign, digits, one decimal point, exponent), or nothing.
 std::optional<double> numericValue(std::string_view text);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/error.h"
-#include "common/text_case.h"
+#include "common/text.h"
 
 namespace quarnel::forms {
 namespace {

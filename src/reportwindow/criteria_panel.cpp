@@ -2,7 +2,7 @@
 // placing what the clicked report needs.
 #include <string_view>
 
-#include "common/text_case.h"
+#include "common/text.h"
 #include "entry/run_context.h"
 #include "forms/ui_host.h"
 #include "reportwindow/frmnewreport.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "common/text_case.h"
+#include "common/text.h"
 #include "reportwindow/frmnewreport.h"
 
 namespace quarnel::reportwindow {

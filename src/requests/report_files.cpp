@@ -3,7 +3,7 @@
 #include <array>
 #include <cctype>
 
-#include "common/text_case.h"
+#include "common/text.h"
 #include "reportwindow/window_text.h"
 
 namespace quarnel::requests {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/settings.h"
-#include "common/text_case.h"
+#include "common/text.h"
 
 namespace quarnel::requests {
 

@@ -1,15 +1,11 @@
 #include "requests/request_text.h"
 
+#include "common/text.h"
 #include "reportwindow/window_text.h"
 
 namespace quarnel::requests {
 
-std::string trimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
+std::string trimBlanks(std::string_view text) { return std::string(quarnel::trimBlanks(text)); }
 
 std::string formulaQuoted(std::string_view text) { return reportwindow::replaceAll(text, "'", "''"); }
 

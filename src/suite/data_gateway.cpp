@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "common/error.h"
-#include "common/text_case.h"
+#include "common/text.h"
 #include "forms/control.h"
 #include "suite/statement_runner.h"
 

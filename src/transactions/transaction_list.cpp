@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/date_format.h"
-#include "common/text_case.h"
+#include "common/text.h"
 #include "entry/run_context.h"
 #include "forms/ui_host.h"
 #include "reportwindow/frmnewreport.h"

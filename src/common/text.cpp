@@ -1,4 +1,4 @@
-#include "common/text_case.h"
+#include "common/text.h"
 
 #include <cctype>
 
@@ -24,6 +24,19 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
         }
     }
     return true;
+}
+
+std::string_view trimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+std::string_view trimSpacesAndTabs(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
 }
 
 }  // namespace quarnel
