@@ -11,7 +11,30 @@ double numeric(const db::Value& v) {
     return 0;
 }
 
+void addTo(SplitSums& split, const db::Value& key, const Row& row, const std::vector<int>& slots) {
+    int k = split.find(key);
+    if (k < 0) {
+        k = static_cast<int>(split.keys.size());
+        split.keys.push_back(key);
+        split.sums.emplace_back(slots.size(), 0.0);
+        split.counts.push_back(0);
+    }
+    for (std::size_t s = 0; s < slots.size(); ++s) split.sums[k][s] += numeric(row[slots[s]]);
+    ++split.counts[k];
+}
+
 }  // namespace
+
+int SplitSums::find(const db::Value& key) const {
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (keys[k] == key) return static_cast<int>(k);
+    }
+    return -1;
+}
+
+int SplitSums::partsWith(const db::Value& upcoming) const {
+    return static_cast<int>(keys.size()) + (find(upcoming) < 0 ? 1 : 0);
+}
 
 BandStream::BandStream(const ReportModel& model, const RowSource& source, std::vector<int> slots)
     : model_(model), cursor_(source, std::move(slots)) {}
@@ -21,13 +44,15 @@ Accumulators BandStream::emptyAccumulators() const {
     for (const auto& sums : model_.subtotalIndex) a.sums.emplace_back(sums.size(), 0.0);
     a.counts.assign(model_.subtotalIndex.size(), 0);
     a.totals.assign(model_.totalIndex.size(), 0.0);
+    a.groupSplits.resize(model_.subtotalIndex.size());
     return a;
 }
 
 void BandStream::resume(const Checkpoint& checkpoint) {
+    acc_ = checkpoint.acc;  // the split lines of the bands depend on the sums so far
+    open_ = checkpoint.openGroups;
     load(checkpoint.at.row);
     phase_ = checkpoint.at.phase;
-    acc_ = checkpoint.acc;
     emittedFromPrevious_ = false;
     if (atEnd() && hasNext_) advance();
 }
@@ -67,9 +92,23 @@ void BandStream::buildBands() {
         const int closed = hasNext_ ? firstChange(cur_, next_) : 0;
         for (int level = opened; level < groups; ++level) bands_.push_back({BandKind::GroupHeader, level, row_});
         bands_.push_back({BandKind::Detail, 0, row_});
-        for (int level = groups - 1; level >= closed; --level) bands_.push_back({BandKind::GroupFooter, level, row_});
+        for (int level = groups - 1; level >= closed; --level) {
+            const int split = model_.groupSplitIndex[level];
+            if (split < 0) {
+                bands_.push_back({BandKind::GroupFooter, level, row_});
+                continue;
+            }
+            // Opened on this row, the group has no sums yet: its parts start afresh.
+            const int parts = level >= opened ? 1 : acc_.groupSplits[level].partsWith(cur_[split]);
+            for (int part = 0; part < parts; ++part) bands_.push_back({BandKind::GroupFooter, level, row_, part});
+        }
     }
-    if (!hasNext_ && model_.hasTotals()) bands_.push_back({BandKind::Total, 0, row_});
+    if (!hasNext_ && model_.hasTotals()) {
+        const int split = model_.totalSplitIndex;
+        const int parts = split < 0 ? 0 : hasCur_ ? acc_.totalSplits.partsWith(cur_[split]) : static_cast<int>(acc_.totalSplits.keys.size());
+        if (parts == 0) bands_.push_back({BandKind::Total, 0, row_});
+        for (int part = 0; part < parts; ++part) bands_.push_back({BandKind::Total, 0, row_, part});
+    }
 }
 
 int BandStream::unitLength() const {
@@ -85,6 +124,14 @@ const Band& BandStream::emit() {
         case BandKind::GroupHeader:
             std::fill(acc_.sums[emitted_.level].begin(), acc_.sums[emitted_.level].end(), 0.0);
             acc_.counts[emitted_.level] = 0;
+            acc_.groupSplits[emitted_.level] = {};
+            open_ = emitted_.level + 1;
+            break;
+        case BandKind::GroupFooter:
+            if (phase_ + 1 >= static_cast<int>(bands_.size()) || bands_[phase_ + 1].kind != BandKind::GroupFooter ||
+                bands_[phase_ + 1].level != emitted_.level) {
+                open_ = emitted_.level;
+            }
             break;
         case BandKind::Detail:
             for (std::size_t level = 0; level < acc_.sums.size(); ++level) {
@@ -94,6 +141,11 @@ const Band& BandStream::emit() {
             }
             for (std::size_t k = 0; k < model_.totalIndex.size(); ++k) acc_.totals[k] += numeric(cur_[model_.totalIndex[k]]);
             ++acc_.totalCount;
+            for (std::size_t level = 0; level < acc_.groupSplits.size(); ++level) {
+                const int split = model_.groupSplitIndex[level];
+                if (split >= 0) addTo(acc_.groupSplits[level], cur_[split], cur_, model_.subtotalIndex[level]);
+            }
+            if (model_.totalSplitIndex >= 0) addTo(acc_.totalSplits, cur_[model_.totalSplitIndex], cur_, model_.totalIndex);
             break;
         default:
             break;

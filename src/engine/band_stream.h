@@ -16,6 +16,18 @@ struct Band {
     BandKind kind = BandKind::Detail;
     int level = 0;  // group level of a header or footer
     long row = 0;   // the data set row it belongs to
+    int part = -1;  // of a split footer or total: which value of the split field
+};
+
+// Sums kept apart for each value of a field, in the order the values come.
+struct SplitSums {
+    std::vector<db::Value> keys;
+    std::vector<std::vector<double>> sums;  // per key, per summed column
+    std::vector<long> counts;               // rows per key
+
+    int find(const db::Value& key) const;
+    // The number of parts a line of these sums prints once `upcoming` is added.
+    int partsWith(const db::Value& upcoming) const;
 };
 
 struct Accumulators {
@@ -23,6 +35,8 @@ struct Accumulators {
     std::vector<long> counts;                // rows per group level
     std::vector<double> totals;              // per grand total sum
     long totalCount = 0;
+    std::vector<SplitSums> groupSplits;  // per group level; used where the group splits its totals
+    SplitSums totalSplits;
 };
 
 // The band about to be printed: the n-th band (phase) of a data set row.
@@ -35,6 +49,7 @@ struct BandPosition {
 struct Checkpoint {
     BandPosition at;
     Accumulators acc;
+    int openGroups = 0;  // group levels whose header is printed and footer not yet
 };
 
 class BandStream {
@@ -46,7 +61,7 @@ public:
 
     bool atEnd() const { return phase_ >= static_cast<int>(bands_.size()); }
     BandPosition position() const { return {row_, phase_}; }
-    Checkpoint checkpoint() const { return {position(), acc_}; }
+    Checkpoint checkpoint() const { return {position(), acc_, open_}; }
     // Bands that must stay on one page with the next one: a group header
     // keeps the headers after it and the first detail row with it.
     int unitLength() const;
@@ -56,6 +71,8 @@ public:
     // The row of the band emitted last (empty for the total of an empty report).
     const Row& row() const { return emittedFromPrevious_ ? prev_ : cur_; }
     const Accumulators& acc() const { return acc_; }
+    // The row the next band belongs to (empty at the end).
+    const Row& upcoming() const { return cur_; }
 
     Accumulators emptyAccumulators() const;
     RowCursor& cursor() { return cursor_; }
@@ -73,6 +90,7 @@ private:
     bool emittedFromPrevious_ = false;  // emit() moved on to the next row after its band
     long row_ = 0;
     int phase_ = 0;
+    int open_ = 0;
     std::vector<Band> bands_;
     Band emitted_;
     Accumulators acc_;

@@ -1,15 +1,23 @@
-// The report's columns as comma-separated values (RFC 4180, UTF-8): the
-// captions first, one line per row, CRLF line ends. Numbers are written
-// plainly (no thousands separators) and dates as yyyy-mm-dd, so that any
-// program reads them back as numbers and dates.
+// The report as comma-separated values (RFC 4180) for spreadsheets: a flat
+// table whose rows carry their group keys (see export_table.h), the captions
+// first, one line per row, CRLF line ends. The file is UTF-8 and starts with
+// a byte-order mark, without which common spreadsheet programs read "Müller"
+// in the local code page. Numbers are written plainly (no thousands
+// separators) and dates as yyyy-mm-dd, so that any program reads them back
+// as numbers and dates. A text that a spreadsheet would take for a formula
+// (starting with =, +, -, @, tab or carriage return) gets a leading single
+// quote, so opening an export never runs what a document's text holds.
 #include <fmt/format.h>
 
 #include "engine/atomic_file.h"
+#include "engine/export_table.h"
 #include "engine/report_export.h"
 
 namespace quarnel::engine {
 
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string csvField(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -31,25 +39,30 @@ std::string csvText(const Cell& cell, const ColumnDef& column) {
         case Cell::Kind::Date:
             return cell.hasTime ? cell.date.iso() : cell.date.isoDate();
         default:
-            return cellText(cell, column);
+            return neutralizeFormula(cellText(cell, column));
     }
 }
 
 }  // namespace
 
+std::string neutralizeFormula(std::string text) {
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) text.insert(0, 1, '\'');
+    return text;
+}
+
 void exportCsv(ReportDocument& document, const std::string& path) {
-    const auto& columns = document.model().def.columns;
+    const auto columns = exportColumns(document.model());
     AtomicFile file(path);
-    std::string line;
+    std::string line(kByteOrderMark);
     auto endLine = [&] {
         line += "\r\n";
         file.write(line);
         line.clear();
     };
-    for (std::size_t c = 0; c < columns.size(); ++c) line += (c ? "," : "") + csvField(columns[c].caption);
+    for (std::size_t c = 0; c < columns.size(); ++c) line += (c ? "," : "") + csvField(neutralizeFormula(columns[c].caption));
     endLine();
-    forEachRowCells(document, [&](const std::vector<Cell>& cells) {
-        for (std::size_t c = 0; c < cells.size(); ++c) line += (c ? "," : "") + csvField(csvText(cells[c], columns[c]));
+    forEachExportLine(document, columns, false, [&](const ExportLine& row) {
+        for (std::size_t c = 0; c < columns.size(); ++c) line += (c ? "," : "") + csvField(csvText(row.cells[c], columns[c].def));
         endLine();
     });
     file.commit();

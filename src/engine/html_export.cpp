@@ -106,12 +106,11 @@ private:
                                     b.level * 1.5 + 0.3, escapeHtml(layout.groupHeaderText(b.level, stream.row())));
                 break;
             case BandKind::GroupFooter:
-                sums("gf", model.groupFooter[b.level].render(&stream.row(), stream.acc().counts[b.level]),
-                     layout.footerSums(b.level), stream.acc().sums[b.level]);
+            case BandKind::Total: {
+                const SumLine line = layout.sumLine(b, stream.row(), stream.acc());
+                sums(b.kind == BandKind::Total ? "tot" : "gf", line.caption, *line.sumOfColumn, *line.sums);
                 break;
-            case BandKind::Total:
-                sums("tot", model.totalCaption.render(nullptr, stream.acc().totalCount), layout.totalSums(), stream.acc().totals);
-                break;
+            }
         }
     }
 

@@ -141,7 +141,7 @@ public:
     ReportDefinition read(const toml::table& root) {
         ReportDefinition def;
         onlyKeys(root, "the definition", {"name", "data", "fields", "parameters", "page", "header", "columns",
-                                          "groups", "totals"});
+                                          "groups", "totals", "split_totals_by", "split_caption"});
         def.name = text(root, "name", "the definition", false);
         readData(*table(root, "data", true), def);
         if (const auto* fields = table(root, "fields", false)) readFields(*fields, def);
@@ -151,14 +151,37 @@ public:
         readColumns(root, def);
         readGroups(root, def);
         if (const auto* totals = table(root, "totals", false)) {
-            onlyKeys(*totals, "[totals]", {"caption", "sum"});
-            def.totals = TotalsDef{text(*totals, "caption", "[totals]", false, "Total"),
-                                   columnList(*totals, "sum", "[totals]")};
+            onlyKeys(*totals, "[totals]", {"caption", "sum", "split_totals_by", "split_caption", "carry_forward"});
+            TotalsDef t;
+            t.caption = text(*totals, "caption", "[totals]", false, "Total");
+            t.sum = columnList(*totals, "sum", "[totals]");
+            t.split = split(*totals, "[totals]");
+            t.carryForward = boolean(*totals, "carry_forward", "[totals]", true);
+            def.totals = std::move(t);
+        }
+        // Written at the top level, the split belongs to the report's totals.
+        if (root.get("split_totals_by") || root.get("split_caption")) {
+            const toml::node* at = root.get("split_totals_by") ? root.get("split_totals_by") : root.get("split_caption");
+            if (!def.totals) fail(at, "'split_totals_by' needs a [totals] section whose sums it splits");
+            if (!def.totals->split.field.empty()) fail(at, "'split_totals_by' is given both at the top level and in [totals]");
+            def.totals->split = split(root, "the definition");
         }
         return def;
     }
 
 private:
+    SplitDef split(const toml::table& t, std::string_view where) const {
+        SplitDef out;
+        if (const toml::node* field = t.get("split_totals_by")) {
+            out.field = columnName(*field, fmt::format("'split_totals_by' in {}", where));
+        }
+        out.caption = text(t, "split_caption", where, false);
+        if (!out.caption.empty() && out.field.empty()) {
+            fail(t.get("split_caption"), fmt::format("'split_caption' in {} needs 'split_totals_by'", where));
+        }
+        return out;
+    }
+
     void readData(const toml::table& data, ReportDefinition& def) {
         onlyKeys(data, "[data]", {"sql", "sort"});
         def.sql = text(data, "sql", "[data]", true);
@@ -317,7 +340,7 @@ private:
         for (const auto& node : *arr) {
             const auto& t = *node.as_table();
             const auto where = fmt::format("group {}", def.groups.size() + 1);
-            onlyKeys(t, where, {"field", "header", "footer", "subtotals"});
+            onlyKeys(t, where, {"field", "header", "footer", "subtotals", "split_totals_by", "split_caption"});
             GroupDef g;
             const toml::node* field = t.get("field");
             if (!field) fail(&node, fmt::format("{} names no 'field'", where));
@@ -325,6 +348,7 @@ private:
             g.header = text(t, "header", where, false);
             g.footer = text(t, "footer", where, false);
             g.subtotals = columnList(t, "subtotals", where);
+            g.split = split(t, where);
             def.groups.push_back(std::move(g));
         }
     }

@@ -51,16 +51,28 @@ struct ColumnDef {
     std::string format;  // number pattern or date pattern; empty: the type's default
 };
 
+// Sums printed apart for each value of one field (valid and cancelled
+// documents, say), one line per value in place of the single line.
+struct SplitDef {
+    std::string field;    // empty: not split
+    std::string caption;  // text template: {Field}, {?param}, {count}; empty: the line's caption and the value
+};
+
 struct GroupDef {
     std::string field;
     std::string header;  // text template: {Column}, {?param}
     std::string footer;  // text template: {Column}, {?param}, {count}
     std::vector<std::string> subtotals;
+    SplitDef split;
 };
 
 struct TotalsDef {
     std::string caption;  // text template: {?param}, {count}
     std::vector<std::string> sum;
+    SplitDef split;
+    // Pages end with the sums so far ("Carried forward") and the next one
+    // starts with them ("Brought forward").
+    bool carryForward = true;
 };
 
 struct SortKey {

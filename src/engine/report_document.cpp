@@ -29,36 +29,35 @@ std::shared_ptr<ReportDocument> ReportDocument::build(ReportDefinition def, Para
 }
 
 void ReportDocument::paginate(std::unique_ptr<db::Recordset> first) {
+    // Every printed column is read on every row: the widths must suit them all.
     BandStream stream(model_, *source_, model_.allSlots);
     stream.cursor().adopt(std::move(first));
     stream.restart();
 
     // The column alignment follows the first row's values, the same on every page.
-    const Row* firstRow = stream.row().empty() ? nullptr : &stream.row();
+    const Row* firstRow = stream.upcoming().empty() ? nullptr : &stream.upcoming();
     layout_ = std::make_unique<PageLayout>(model_, resolveAligns(model_, firstRow));
-    const int capacity = layout_->linesPerPage();
+    ColumnMeasure measure(*layout_, model_);
+    const int capacity = layout_->linesPerPage() - layout_->footLines();
 
-    PageContent body = layout_->blankPage(0);
     starts_.push_back(stream.checkpoint());
-    int line = 0;
+    int head = 0, line = 0;
     while (!stream.atEnd()) {
-        if (line > 0 && line + stream.unitLength() > capacity) {
-            if (starts_.size() == 1) {
-                firstPage_ = std::move(body);
-                stream.cursor().setSlots(model_.layoutSlots);  // the rest is only counted
-            }
+        if (line > head && line + stream.unitLength() > capacity) {
+            if (model_.carriesForward()) measure.addCarried(stream.acc());
             starts_.push_back(stream.checkpoint());
-            line = 0;
+            line = head = layout_->headLines(starts_.back(), static_cast<int>(starts_.size()) - 1);
         }
         const Band& band = stream.emit();
         const int pageIndex = static_cast<int>(starts_.size()) - 1;
-        if (pageIndex == 0) layout_->addBand(body, line, band, stream);
+        measure.add(band, stream.row(), stream.acc());
+        if (pageIndex == 0) firstBands_.push_back({band, stream.row(), stream.acc()});
         if (band.kind == BandKind::GroupHeader && outline_.size() < kOutlineLimit) {
             outline_.push_back({band.level, layout_->groupHeaderText(band.level, stream.row()), pageIndex});
         }
         ++line;
     }
-    if (starts_.size() == 1) firstPage_ = std::move(body);
+    layout_->fit(measure.needs());
     records_ = stream.acc().totalCount;
 }
 
@@ -66,21 +65,22 @@ PageContent ReportDocument::page(int index) {
     const int count = pageCount();
     if (index < 0) index = 0;
     if (index >= count) index = count - 1;
-    PageContent content;
-    if (index == 0 && firstPage_) {
-        content = *firstPage_;
+    const bool last = index + 1 >= count;
+    PageContent content = layout_->blankPage(index);
+    int line = 0;
+    if (index == 0) {
+        for (const auto& kept : firstBands_) layout_->addBand(content, line++, kept.band, kept.row, kept.acc);
     } else {
         if (!reader_) reader_ = std::make_unique<BandStream>(model_, *source_, model_.allSlots);
         const Checkpoint& start = starts_[index];
         if (!(reader_->position() == start.at) || reader_->atEnd()) reader_->resume(start);
-        const bool last = index + 1 >= count;
-        content = layout_->blankPage(index);
-        int line = 0;
+        line = layout_->addHead(content, start, reader_->upcoming());
         while (!reader_->atEnd() && (last || !(reader_->position() == starts_[index + 1].at))) {
             const Band& band = reader_->emit();
-            layout_->addBand(content, line++, band, *reader_);
+            layout_->addBand(content, line++, band, reader_->row(), reader_->acc());
         }
     }
+    if (!last && model_.carriesForward()) layout_->addCarriedForward(content, line, starts_[index + 1].acc);
     layout_->addPageHeader(content, count, printDate_);
     return content;
 }
@@ -90,7 +90,7 @@ std::optional<int> ReportDocument::findText(std::string_view needle, int from) {
     if (folded.empty()) return std::nullopt;
     for (int p = std::max(0, from); p < pageCount(); ++p) {
         for (const auto& t : page(p).texts) {
-            if (foldName(t.text).find(folded) != std::string::npos) return p;
+            if (foldName(t.full.empty() ? t.text : t.full).find(folded) != std::string::npos) return p;
         }
     }
     return std::nullopt;

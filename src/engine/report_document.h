@@ -60,7 +60,15 @@ private:
     std::vector<Checkpoint> starts_;
     long records_ = 0;
     std::vector<OutlineEntry> outline_;
-    std::optional<PageContent> firstPage_;   // body of page 0, built while paginating
+    // The bands of page 0 with their rows and sums, kept while paginating so
+    // the first page shows without running the data set again; laid out once
+    // the column widths are known.
+    struct KeptBand {
+        Band band;
+        Row row;
+        Accumulators acc;
+    };
+    std::vector<KeptBand> firstBands_;
     std::unique_ptr<BandStream> reader_;    // prints pages after the first pass
 };
 

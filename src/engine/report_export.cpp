@@ -44,15 +44,4 @@ void exportReport(ReportDocument& document, const std::string& path) {
     it->second(document, path);
 }
 
-void forEachRowCells(const ReportDocument& document, const std::function<void(const std::vector<Cell>&)>& fn) {
-    const auto& model = document.model();
-    RowCursor cursor(document.source(), model.columnIndex);
-    Row row;
-    std::vector<Cell> cells(model.def.columns.size());
-    for (long n = 0; cursor.read(n, row); ++n) {
-        for (std::size_t c = 0; c < cells.size(); ++c) cells[c] = typedCell(row[model.columnIndex[c]], model.def.columns[c].type);
-        fn(cells);
-    }
-}
-
 }  // namespace quarnel::engine

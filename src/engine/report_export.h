@@ -26,7 +26,8 @@ void exportCsv(ReportDocument& document, const std::string& path);
 void exportXlsx(ReportDocument& document, const std::string& path);
 void exportHtml(ReportDocument& document, const std::string& path);
 
-// Calls fn with the typed cells of the printed columns of every row, in order.
-void forEachRowCells(const ReportDocument& document, const std::function<void(const std::vector<Cell>&)>& fn);
+// A text a spreadsheet would read as a formula (it starts with =, +, -, @,
+// tab or carriage return), with a single quote before it; others unchanged.
+std::string neutralizeFormula(std::string text);
 
 }  // namespace quarnel::engine

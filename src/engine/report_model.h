@@ -5,6 +5,7 @@
 // here, so that a misspelt name fails before anything is printed.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/connection.h"
@@ -17,7 +18,11 @@ namespace quarnel::engine {
 // columns, and only the slots a reader asked for are filled.
 using Row = std::vector<db::Value>;
 
-// A text with {?param} (filled in when compiled), {Column} and {count}.
+// A text with {?param} (filled in when compiled), {Column} and {count}. A
+// value may carry a format after a colon: {Opening:#,##0.00} for a number,
+// {MoveDate:dd/MM/yyyy} for a date, {MoveDate:date} for the short date
+// setting. Without one, a value of a printed column reads as that column
+// prints it and a date value in the short date pattern.
 class TextTemplate {
 public:
     TextTemplate() = default;
@@ -29,6 +34,8 @@ public:
     std::string render(const Row* row, long count) const;
     bool empty() const { return parts_.empty(); }
     void addColumnsTo(std::vector<int>& indexes) const;
+    // The columns it names, each with the format its mark gives (empty: none).
+    std::vector<std::pair<int, std::string>> columnFormats() const;
 
 private:
     struct Part {
@@ -36,6 +43,7 @@ private:
         std::string text;
         int index = -1;
         std::optional<ColumnDef> column;  // printed column of that field, for its format
+        std::string format;               // the mark's own format
     };
     std::vector<Part> parts_;
 };
@@ -51,6 +59,11 @@ struct ReportModel {
     std::vector<int> totalIndex;                 // per grand total sum
     std::vector<TextTemplate> groupHeader, groupFooter;
     TextTemplate totalCaption;
+    // Split totals: the split field's slot (-1: not split) and the caption of each part.
+    std::vector<int> groupSplitIndex;
+    std::vector<TextTemplate> groupSplitCaption;
+    int totalSplitIndex = -1;
+    TextTemplate totalSplitCaption;
     TextTemplate title, dateRange, department, user;
 
     // Slots a pass that only lays pages out must read, and all slots in use.
@@ -62,6 +75,7 @@ struct ReportModel {
 
     int groupCount() const { return static_cast<int>(groupIndex.size()); }
     bool hasTotals() const { return def.totals.has_value(); }
+    bool carriesForward() const { return def.totals && def.totals->carryForward && !def.totals->sum.empty(); }
 };
 
 }  // namespace quarnel::engine

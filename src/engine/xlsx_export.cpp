@@ -1,7 +1,12 @@
-// The report's columns as a spreadsheet, written by libxlsxwriter in its
-// constant-memory mode (each row goes to disk as it is written). Numbers and
-// dates are real number and date cells in the column's format; a report
-// longer than a sheet goes on over further sheets, each with the captions.
+// The report as a spreadsheet, written by libxlsxwriter in its
+// constant-memory mode (each row goes to disk as it is written). The sheet is
+// the flat table of export_table.h with a first column "Line" that marks each
+// row: "Detail" for the report's rows, and "Group header", "Group total" and
+// "Grand total" for the printed report's other lines, whose text stands in
+// the last column "Caption" (filter "Line" on "Detail" to pivot the rows).
+// Numbers and dates are real number and date cells in the column's format;
+// texts are always string cells, never formulas. A report longer than a
+// sheet goes on over further sheets, each with the captions.
 #include <fmt/format.h>
 #include <xlsxwriter.h>
 
@@ -10,6 +15,7 @@
 #include <memory>
 
 #include "engine/atomic_file.h"
+#include "engine/export_table.h"
 #include "engine/report_export.h"
 
 namespace quarnel::engine {
@@ -69,27 +75,36 @@ private:
 }  // namespace
 
 void exportXlsx(ReportDocument& document, const std::string& path) {
-    const auto& columns = document.model().def.columns;
+    const auto columns = exportColumns(document.model());
     AtomicFile file(path);
     std::string folder = std::filesystem::path(file.tempPath()).parent_path().string();
     Workbook book(file, folder.empty() ? "." : folder);
 
     lxw_format* bold = workbook_add_format(book.get());
     format_set_bold(bold);
-    std::vector<lxw_format*> numberFormats, dateFormats;
+    // Per column: its number and date format, plain and bold (for total lines).
+    struct Formats {
+        lxw_format *number = nullptr, *date = nullptr, *boldNumber = nullptr;
+    };
+    std::vector<Formats> formats;
     for (const auto& c : columns) {
-        lxw_format* n = nullptr;
-        if (!c.format.empty() && c.type != ColumnType::Date && c.type != ColumnType::DateTime) {
-            n = workbook_add_format(book.get());
-            format_set_num_format(n, c.format.c_str());
+        Formats f;
+        f.boldNumber = workbook_add_format(book.get());
+        format_set_bold(f.boldNumber);
+        if (!c.def.format.empty() && c.def.type != ColumnType::Date && c.def.type != ColumnType::DateTime &&
+            c.def.format.find_first_of("0#") != std::string::npos) {
+            f.number = workbook_add_format(book.get());
+            format_set_num_format(f.number, c.def.format.c_str());
+            format_set_num_format(f.boldNumber, c.def.format.c_str());
         }
-        numberFormats.push_back(n);
-        lxw_format* d = workbook_add_format(book.get());
-        format_set_num_format(d, sheetDateFormat(c).c_str());
-        dateFormats.push_back(d);
+        f.date = workbook_add_format(book.get());
+        format_set_num_format(f.date, sheetDateFormat(c.def).c_str());
+        formats.push_back(f);
     }
 
     const std::string title = document.title().empty() ? document.model().def.displayName() : document.title();
+    const auto first = static_cast<lxw_col_t>(1);                       // column of the first table column
+    const auto captionCol = static_cast<lxw_col_t>(columns.size() + 1);  // the "Caption" column
     lxw_worksheet* sheet = nullptr;
     lxw_row_t row = 0;
     int part = 0;
@@ -99,35 +114,45 @@ void exportXlsx(ReportDocument& document, const std::string& path) {
     auto newSheet = [&] {
         sheet = workbook_add_worksheet(book.get(), sheetName(title, ++part).c_str());
         if (!sheet) file.fail("the worksheet could not be added");
+        check(worksheet_set_column(sheet, 0, 0, 13, nullptr));
+        check(worksheet_write_string(sheet, 0, 0, "Line", bold));
         for (std::size_t c = 0; c < columns.size(); ++c) {
+            const auto col = static_cast<lxw_col_t>(first + c);
             // Width in characters of the default font, about two per millimetre.
-            check(worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), columns[c].width / 2.0, nullptr));
-            check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), columns[c].caption.c_str(), bold));
+            check(worksheet_set_column(sheet, col, col, columns[c].def.width / 2.0, nullptr));
+            check(worksheet_write_string(sheet, 0, col, columns[c].caption.c_str(), bold));
         }
+        check(worksheet_set_column(sheet, captionCol, captionCol, 40, nullptr));
+        check(worksheet_write_string(sheet, 0, captionCol, "Caption", bold));
         worksheet_freeze_panes(sheet, 1, 0);
         row = 1;
     };
     newSheet();
-    forEachRowCells(document, [&](const std::vector<Cell>& cells) {
+    forEachExportLine(document, columns, true, [&](const ExportLine& line) {
         if (row >= LXW_ROW_MAX) newSheet();
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            const auto col = static_cast<lxw_col_t>(c);
-            const Cell& cell = cells[c];
+        const bool detail = line.kind == ExportLineKind::Detail;
+        check(worksheet_write_string(sheet, row, 0, exportLineName(line.kind).c_str(), detail ? nullptr : bold));
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const auto col = static_cast<lxw_col_t>(first + c);
+            const Cell& cell = line.cells[c];
             switch (cell.kind) {
                 case Cell::Kind::Empty: break;
-                case Cell::Kind::Number: check(worksheet_write_number(sheet, row, col, cell.number, numberFormats[c])); break;
+                case Cell::Kind::Number:
+                    check(worksheet_write_number(sheet, row, col, cell.number, detail ? formats[c].number : formats[c].boldNumber));
+                    break;
                 case Cell::Kind::Date:
                     if (cell.date.year >= 1900) {
                         lxw_datetime dt{cell.date.year, cell.date.month, cell.date.day, cell.date.hour, cell.date.minute,
                                         static_cast<double>(cell.date.second)};
-                        check(worksheet_write_datetime(sheet, row, col, &dt, dateFormats[c]));
+                        check(worksheet_write_datetime(sheet, row, col, &dt, formats[c].date));
                     } else {  // before the spreadsheet calendar starts
-                        check(worksheet_write_string(sheet, row, col, cellText(cell, columns[c]).c_str(), nullptr));
+                        check(worksheet_write_string(sheet, row, col, cellText(cell, columns[c].def).c_str(), nullptr));
                     }
                     break;
                 case Cell::Kind::Text: check(worksheet_write_string(sheet, row, col, cell.text.c_str(), nullptr)); break;
             }
         }
+        if (!line.caption.empty()) check(worksheet_write_string(sheet, row, captionCol, line.caption.c_str(), bold));
         ++row;
     });
     book.close();

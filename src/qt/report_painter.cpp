@@ -1,6 +1,7 @@
 #include "qt/report_painter.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPaintDevice>
@@ -18,16 +19,6 @@ constexpr double kRuleWidth = 0.25;  // millimetres
 using engine::TextStyle;
 constexpr std::size_t kStyleCount = static_cast<std::size_t>(TextStyle::Total) + 1;
 
-double styleScale(TextStyle style) {
-    switch (style) {
-        case TextStyle::Title: return 1.4;
-        case TextStyle::Heading: return 1.1;
-        default: return 1.0;
-    }
-}
-
-bool styleBold(TextStyle style) { return style != TextStyle::Normal; }
-
 int alignmentOf(engine::Align align) {
     switch (align) {
         case engine::Align::Center: return Qt::AlignHCenter;
@@ -35,6 +26,27 @@ int alignmentOf(engine::Align align) {
         case engine::Align::Left: break;
     }
     return Qt::AlignLeft;
+}
+
+// The layout has fitted every text to its box with the report font's widths.
+// Should the font drawn differ (another family installed, rounding at a tiny
+// size), a text is still never cut at the box's edge: a number is narrowed
+// to fit and a text shortened with an ellipsis.
+void drawFitted(QPainter& painter, const QRectF& box, int flags, const QString& text, bool whole) {
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const double width = metrics.horizontalAdvance(text);
+    if (width <= box.width() || box.width() <= 0) {
+        painter.drawText(box, flags | Qt::TextDontClip, text);
+    } else if (!whole) {
+        painter.drawText(box, flags | Qt::TextDontClip, metrics.elidedText(text, Qt::ElideRight, box.width()));
+    } else {
+        const double squeeze = box.width() / width;
+        painter.save();
+        painter.translate(box.topLeft());
+        painter.scale(squeeze, 1.0);
+        painter.drawText(QRectF(0, 0, width, box.height()), flags | Qt::TextDontClip, text);
+        painter.restore();
+    }
 }
 
 }  // namespace
@@ -55,6 +67,10 @@ QFont reportFont() {
     // Ligatures would put "ﬁ" for "fi" into PDF text, so a search for
     // "Verification" in the exported file would miss it; Latin needs no shaping.
     font.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::PreferAntialias | QFont::PreferNoShaping));
+    // Glyph advances as the font designs them, at every size: the layout
+    // measured the texts with those, so a number given its width fits it on
+    // screen as on paper.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 
@@ -90,8 +106,8 @@ void paintPage(QPainter& painter, const engine::PageContent& page, const QRectF&
         auto& font = fonts[static_cast<std::size_t>(style)];
         if (!font) {
             font.emplace(reportFont());
-            font->setPointSizeF(std::max(0.5, page.fontSize * styleScale(style) * pointScale));
-            font->setBold(styleBold(style));
+            font->setPointSizeF(std::max(0.5, page.fontSize * engine::styleScale(style) * pointScale));
+            font->setBold(engine::styleBold(style));
         }
         return *font;
     };
@@ -100,15 +116,16 @@ void paintPage(QPainter& painter, const engine::PageContent& page, const QRectF&
     for (const auto& t : page.texts) {
         const QString text = QString::fromStdString(t.text);
         const QRectF box(t.x * scale, t.y * scale, t.width * scale, t.height * scale);
-        if (!options.highlight.isEmpty() && text.contains(options.highlight, Qt::CaseInsensitive)) {
+        const bool found = !options.highlight.isEmpty() &&
+                           (t.full.empty() ? text : QString::fromStdString(t.full)).contains(options.highlight, Qt::CaseInsensitive);
+        if (found) {
             painter.fillRect(box, QColor(255, 235, 59));
         }
         if (current != t.style) {
             painter.setFont(fontFor(t.style));
             current = t.style;
         }
-        // Without TextDontClip a text wider than its column is cut at its edge.
-        painter.drawText(box, alignmentOf(t.align) | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        drawFitted(painter, box, alignmentOf(t.align) | Qt::AlignVCenter | Qt::TextSingleLine, text, t.whole);
     }
     painter.restore();
 }

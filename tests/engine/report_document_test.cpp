@@ -36,45 +36,58 @@ TEST(ReportDocument, PagesGroupsSubtotalsAndTotals) {
     auto doc = groupedDocument(source);
     ASSERT_EQ(doc->layout().linesPerPage(), 8);
     EXPECT_EQ(doc->recordCount(), 18);
-    ASSERT_EQ(doc->pageCount(), 4);
+    ASSERT_EQ(doc->pageCount(), 5);
     EXPECT_EQ(source->opens, 1);  // counting and the first page: one run of the data set
 
-    const auto p0 = doc->page(0);
-    const auto lines0 = bodyLines(p0, bodyTop(p0));
-    ASSERT_EQ(lines0.size(), 7u);  // "Cat B" would stand alone at the foot: it moves on with its first row
-    EXPECT_EQ(lines0[0], "Cat A");
-    EXPECT_EQ(lines0[1], "A01 | 1.50 | 01/03/2024");
-    EXPECT_EQ(lines0[6], "Total A (5) | 22.50");
+    // Each page keeps its last line for the sums carried forward; a page
+    // that starts inside a group repeats the group's header under the sums
+    // brought forward.
+    const std::vector<std::vector<std::string>> expected = {
+        {"Cat A", "A01 | 1.50 | 01/03/2024", "A02 | 3.00 | 02/03/2024", "A03 | 4.50 | 03/03/2024",
+         "A04 | 6.00 | 04/03/2024", "A05 | 7.50 | 05/03/2024", "Total A (5) | 22.50",
+         "Carried forward | 22.50"},  // "Cat B" would stand alone at the foot: it moves on with its first row
+        {"Brought forward | 22.50", "Cat B", "B01 | 100.00 | 01/03/2024", "B02 | 200.00 | 02/03/2024",
+         "B03 | 300.00 | 03/03/2024", "B04 | 400.00 | 04/03/2024", "B05 | 500.00 | 05/03/2024", "Carried forward | 1,522.50"},
+        {"Brought forward | 1,522.50", "Cat B (continued)", "B06 | 600.00 | 06/03/2024", "B07 | 700.00 | 07/03/2024",
+         "B08 | 800.00 | 08/03/2024", "B09 | 900.00 | 09/03/2024", "B10 | 1,000.00 | 10/03/2024",
+         "Carried forward | 5,522.50"},
+        {"Brought forward | 5,522.50", "Cat B (continued)", "B11 | 1,100.00 | 11/03/2024", "B12 | 1,200.00 | 12/03/2024",
+         "Total B (12) | 7,800.00", "Cat C", "C01 | 1,234.50 | 01/03/2024", "Carried forward | 9,057.00"},  // summed over three pages
+        {"Brought forward | 9,057.00", "Cat C (continued)", "Total C (1) | 1,234.50", "All (18) | 9,057.00"},
+    };
+    for (int p = 0; p < doc->pageCount(); ++p) {
+        const auto page = doc->page(p);
+        EXPECT_EQ(bodyLines(page, bodyTop(page)), expected[p]) << "page " << p;
+    }
+    EXPECT_EQ(source->opens, 2);  // pages 1 to 4 in order: one more run
 
-    const auto p1 = doc->page(1);
-    const auto lines1 = bodyLines(p1, bodyTop(p1));
-    ASSERT_EQ(lines1.size(), 8u);
-    EXPECT_EQ(lines1.front(), "Cat B");
-    EXPECT_EQ(lines1.back(), "B07 | 700.00 | 07/03/2024");
-
-    const auto p2 = doc->page(2);
-    const auto lines2 = bodyLines(p2, bodyTop(p2));
-    ASSERT_EQ(lines2.size(), 8u);
-    EXPECT_EQ(lines2[0], "B08 | 800.00 | 08/03/2024");
-    EXPECT_EQ(lines2[5], "Total B (12) | 7,800.00");  // summed over two pages
-    EXPECT_EQ(lines2[7], "C01 | 1,234.50 | 01/03/2024");
-
-    const auto p3 = doc->page(3);
-    EXPECT_EQ(bodyLines(p3, bodyTop(p3)), (std::vector<std::string>{"Total C (1) | 1,234.50", "All (18) | 9,057.00"}));
-    EXPECT_EQ(source->opens, 2);  // pages 1 to 3 in order: one more run
-
-    bool header = false, user = false, pageNo = false;
-    for (const auto& t : p3.texts) {
+    const auto last = doc->page(4);
+    bool header = false, user = false, pageNo = false, captions = false;
+    for (const auto& t : last.texts) {
         header = header || (t.style == TextStyle::Title && t.text == "Stock, \"all\" <godowns>");
         user = user || t.text == "User: Asha";
-        pageNo = pageNo || t.text == "Page 4 of 4";
+        pageNo = pageNo || t.text == "Page 5 of 5";
+        captions = captions || (t.style == TextStyle::Caption && t.text == "Quantity");
     }
-    EXPECT_TRUE(header && user && pageNo);
+    EXPECT_TRUE(header && user && pageNo && captions);
 
     ASSERT_EQ(doc->outline().size(), 3u);
     EXPECT_EQ(doc->outline()[1].text, "Cat B");
     EXPECT_EQ(doc->outline()[1].page, 1);
-    EXPECT_EQ(doc->outline()[2].page, 2);
+    EXPECT_EQ(doc->outline()[2].page, 3);
+}
+
+TEST(ReportDocument, CarryForwardCanBeSwitchedOff) {
+    const std::string text = std::string(testing::kGroupedDefinition) + "carry_forward = false\n";  // [totals] is last
+    ReportDefinition def = parseDefinition(text, "grouped.rpt");
+    auto doc = ReportDocument::build(def, resolveParameters(def, {}), groupedSource(), DateTime{});
+    ASSERT_EQ(doc->pageCount(), 4);
+    const auto p2 = doc->page(2);
+    const auto lines = bodyLines(p2, bodyTop(p2));
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "Cat B (continued)");
+    EXPECT_EQ(lines[1], "B08 | 800.00 | 08/03/2024");
+    EXPECT_EQ(lines[6], "Total B (12) | 7,800.00");
 }
 
 TEST(ReportDocument, AnyPageOutOfOrderMatchesThePagesInOrder) {
@@ -85,7 +98,7 @@ TEST(ReportDocument, AnyPageOutOfOrderMatchesThePagesInOrder) {
         expected.push_back(bodyLines(page, bodyTop(page)));
     }
     auto jumping = groupedDocument(groupedSource());
-    for (int p : {3, 1, 2, 0, 3, 2}) {
+    for (int p : {3, 1, 4, 2, 0, 3, 2}) {
         const auto page = jumping->page(p);
         EXPECT_EQ(bodyLines(page, bodyTop(page)), expected[p]) << "page " << p;
     }
@@ -93,10 +106,10 @@ TEST(ReportDocument, AnyPageOutOfOrderMatchesThePagesInOrder) {
 
 TEST(ReportDocument, FindsTextFromAGivenPage) {
     auto doc = groupedDocument(groupedSource());
-    EXPECT_EQ(doc->findText("total b", 0), 2);
+    EXPECT_EQ(doc->findText("total b", 0), 3);
     EXPECT_EQ(doc->findText("B02", 0), 1);
     EXPECT_EQ(doc->findText("B02", 2), std::nullopt);
-    EXPECT_EQ(doc->findText("all (18)", 0), 3);
+    EXPECT_EQ(doc->findText("all (18)", 0), 4);
 }
 
 TEST(ReportDocument, EmptyReportHasOnePageWithItsTotal) {
@@ -105,6 +118,100 @@ TEST(ReportDocument, EmptyReportHasOnePageWithItsTotal) {
     ASSERT_EQ(doc->pageCount(), 1);
     const auto page = doc->page(0);
     EXPECT_EQ(bodyLines(page, bodyTop(page)), std::vector<std::string>{"All (0) | 0.00"});
+}
+
+// Documents of two kinds, some cancelled: totals kept apart by status.
+std::shared_ptr<ReportDocument> documents(const std::string& definition) {
+    std::vector<Row> rows;
+    auto add = [&](const char* kind, const char* no, const char* status, double amount, const char* day) {
+        rows.push_back({db::Value(kind), db::Value(no), db::Value(status), db::Value(amount), db::Value(day), db::Value(148)});
+    };
+    add("Arrival", "GA-1", "Valid", 100, "2025-01-02");
+    add("Arrival", "GA-2", "Cancelled", 40, "2025-01-03");
+    add("Arrival", "GA-3", "Valid", 5, "2025-01-04");
+    add("Despatch", "DS-1", "Valid", 7, "2025-02-01");
+    auto source = std::make_shared<testing::MemoryRowSource>(
+        std::vector<std::string>{"Kind", "DocNo", "Status", "Amount", "Day", "Opening"}, std::move(rows));
+    ReportDefinition def = parseDefinition(definition, "documents.rpt");
+    ParameterSet params = resolveParameters(def, {{0, "@fromdate;2025/01/01;true"}});
+    return ReportDocument::build(std::move(def), std::move(params), source, DateTime{2026, 3, 31, 0, 0, 0});
+}
+
+constexpr const char* kDocuments = R"toml(
+[data]
+sql = "SELECT * FROM docs WHERE {selection}"
+[parameters]
+"@fromdate" = { type = "date" }
+[header]
+title = "Documents from {?@fromdate}"
+date_range = "Since {?@fromdate:yyyy-mm-dd}"
+[[columns]]
+caption = "Document"
+field = "DocNo"
+[[columns]]
+caption = "Status"
+field = "Status"
+[[columns]]
+caption = "Amount"
+field = "Amount"
+format = "#,##0.00"
+[[groups]]
+field = "Kind"
+header = "{Kind} from {Day:dd.mm.yyyy}, opening {Opening:#,##0.00}, on {Day:date}"
+footer = "{Kind} ({count})"
+subtotals = ["Amount"]
+split_totals_by = "Status"
+[totals]
+caption = "All ({count})"
+sum = ["Amount"]
+split_totals_by = "Status"
+split_caption = "{Status} documents ({count})"
+carry_forward = false
+)toml";
+
+TEST(ReportDocument, SplitTotalsPrintEachValueApart) {
+    auto doc = documents(kDocuments);
+    ASSERT_EQ(doc->pageCount(), 1);
+    const auto page = doc->page(0);
+    EXPECT_EQ(bodyLines(page, bodyTop(page)),
+              (std::vector<std::string>{
+                  "Arrival from 02.01.2025, opening 148.00, on 02/01/2025", "GA-1 | Valid | 100.00",
+                  "GA-2 | Cancelled | 40.00", "GA-3 | Valid | 5.00", "Arrival (2) - Valid | 105.00",
+                  "Arrival (1) - Cancelled | 40.00", "Despatch from 01.02.2025, opening 148.00, on 01/02/2025",
+                  "DS-1 | Valid | 7.00", "Despatch (1) - Valid | 7.00", "Valid documents (3) | 112.00",
+                  "Cancelled documents (1) | 40.00"}));
+    // A date parameter prints in the short date setting, or in the mark's own pattern.
+    std::vector<std::string> header;
+    for (const auto& t : page.texts) {
+        if (t.style == TextStyle::Title || t.style == TextStyle::Heading) header.push_back(t.text);
+    }
+    EXPECT_EQ(header, (std::vector<std::string>{"Documents from 01/01/2025", "Since 2025-01-01"}));
+}
+
+TEST(ReportDocument, SplitTotalsAtTheTopLevelAndTheirMistakes) {
+    const std::string split = "split_totals_by = \"Status\"\nsplit_caption = \"{Status} documents ({count})\"\n";
+    std::string topLevel = kDocuments;
+    topLevel.erase(topLevel.find(split), split.size());
+    topLevel = split + topLevel;
+    auto doc = documents(topLevel);
+    const auto page = doc->page(0);
+    const auto lines = bodyLines(page, bodyTop(page));
+    EXPECT_EQ(lines.back(), "Cancelled documents (1) | 40.00");
+
+    const std::pair<std::string, std::string> wrong[] = {
+        {"split_totals_by = \"Status\"\n[data]\nsql = \"SELECT 1\"\n[[columns]]\nfield = \"a\"\n",
+         "'split_totals_by' needs a [totals] section whose sums it splits"},
+        {std::string(kDocuments).replace(std::string(kDocuments).find("{Status} documents"), 8, "{Kind}"),
+         "'split_caption' of [totals] may name only its split field {Status}"},
+    };
+    for (const auto& [text, message] : wrong) {
+        try {
+            documents(text);
+            ADD_FAILURE() << "no error for " << message;
+        } catch (const QuarnelError& e) {
+            EXPECT_NE(e.description().find(message), std::string::npos) << e.description();
+        }
+    }
 }
 
 TEST(ReportDocument, ColumnTheDataSetLacksIsNamed) {

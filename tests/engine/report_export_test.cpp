@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "common/error.h"
@@ -83,30 +84,90 @@ std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
     return rows;
 }
 
-TEST_F(ReportExport, CsvReadsBackWithQuotingNumbersAndDates) {
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+// The cells of a sheet's XML by reference ("B2"): inline text, or the number.
+std::map<std::string, std::string> sheetCells(const std::string& xml, std::map<std::string, std::string>* kinds = nullptr) {
+    std::map<std::string, std::string> out;
+    for (std::size_t at = xml.find("<c r=\""); at != std::string::npos; at = xml.find("<c r=\"", at + 1)) {
+        const auto refEnd = xml.find('"', at + 6);
+        const std::string ref = xml.substr(at + 6, refEnd - at - 6);
+        const auto open = xml.find('>', at);
+        if (xml[open - 1] == '/') continue;  // an empty styled cell
+        const auto close = xml.find("</c>", open);
+        const std::string head = xml.substr(at, open - at), body = xml.substr(open + 1, close - open - 1);
+        const auto t = body.find("<t>") != std::string::npos ? body.find("<t>") + 3 : body.find("<v>") + 3;
+        out[ref] = body.substr(t, body.find('<', t) - t);
+        if (kinds) (*kinds)[ref] = head.find("t=\"inlineStr\"") != std::string::npos ? "text"
+                                   : body.find("<f>") != std::string::npos ? "formula" : "number";
+    }
+    return out;
+}
+
+TEST_F(ReportExport, CsvIsAFlatTableWithGroupKeysQuotingNumbersAndDates) {
     auto rows = testing::groupedRows();
     rows[0][1] = db::Value("X \"1\", big\r\nsecond line");
     auto doc = groupedDocument(groupedSource(rows));
     exportReport(*doc, path("stock.CSV"));
-    const auto csv = parseCsv(read(path("stock.CSV")));
-    ASSERT_EQ(csv.size(), 19u);
-    EXPECT_EQ(csv[0], (std::vector<std::string>{"Code", "Quantity", "Day"}));
-    EXPECT_EQ(csv[1], (std::vector<std::string>{"X \"1\", big\r\nsecond line", "1.50", "2024-03-01"}));
-    EXPECT_EQ(csv[18], (std::vector<std::string>{"C01", "1234.50", "2024-03-01"}));
+    const std::string text = read(path("stock.CSV"));
+    ASSERT_EQ(text.substr(0, 3), kBom);  // UTF-8 as spreadsheet programs recognise it
+    const auto csv = parseCsv(text.substr(3));
+    ASSERT_EQ(csv.size(), 19u);  // the rows only: no group or total lines
+    EXPECT_EQ(csv[0], (std::vector<std::string>{"Category", "Code", "Quantity", "Day"}));
+    EXPECT_EQ(csv[1], (std::vector<std::string>{"A", "X \"1\", big\r\nsecond line", "1.50", "2024-03-01"}));
+    EXPECT_EQ(csv[18], (std::vector<std::string>{"C", "C01", "1234.50", "2024-03-01"}));
 }
 
-TEST_F(ReportExport, XlsxHasTypedNumberAndDateCells) {
+TEST_F(ReportExport, FormulaLikeTextsAreNeutralisedAndNumbersStayNumbers) {
+    auto rows = testing::groupedRows();
+    const char* texts[] = {"=1+1", "+49 30 1234", "-5", "@SUM(A1:A9)", "\tTab", "\rReturn", "Müller", "O'Neil = ok"};
+    for (std::size_t i = 0; i < std::size(texts); ++i) rows[i][1] = db::Value(texts[i]);
+    rows[0][2] = db::Value(-1.5);
+    auto doc = groupedDocument(groupedSource(rows));
+    exportReport(*doc, path("tricky.csv"));
+    const auto csv = parseCsv(read(path("tricky.csv")).substr(3));
+    const char* expected[] = {"'=1+1", "'+49 30 1234", "'-5", "'@SUM(A1:A9)", "'\tTab", "'\rReturn", "Müller", "O'Neil = ok"};
+    for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(csv[i + 1][1], expected[i]) << texts[i];
+    EXPECT_EQ(csv[1][2], "-1.50");  // a negative number is a number, not a formula
+
+    // The spreadsheet keeps every text a text cell, as it was.
+    exportReport(*doc, path("tricky.xlsx"));
+    std::map<std::string, std::string> kinds;
+    const auto cells = sheetCells(command("unzip -p '" + path("tricky.xlsx") + "' xl/worksheets/sheet1.xml"), &kinds);
+    EXPECT_EQ(cells.at("C3"), "=1+1");
+    EXPECT_EQ(kinds.at("C3"), "text");
+    EXPECT_EQ(cells.at("C5"), "-5");
+    EXPECT_EQ(kinds.at("C5"), "text");
+    EXPECT_EQ(kinds.at("D3"), "number");
+    for (const auto& [ref, kind] : kinds) EXPECT_NE(kind, "formula") << ref;
+}
+
+TEST_F(ReportExport, XlsxHasGroupKeysMarkedTotalLinesAndTypedCells) {
     auto doc = groupedDocument(groupedSource());
     exportReport(*doc, path("stock.xlsx"));
-    const std::string sheet = command("unzip -p '" + path("stock.xlsx") + "' xl/worksheets/sheet1.xml");
-    ASSERT_FALSE(sheet.empty());
-    EXPECT_NE(sheet.find("<t>Quantity</t>"), std::string::npos);
-    EXPECT_NE(sheet.find("<t>A01</t>"), std::string::npos);
-    // B2 is a number cell and C2 a date serial (2024-03-01 is day 45352), each with a style.
-    EXPECT_NE(sheet.find("<c r=\"B2\" s=\""), std::string::npos);
-    EXPECT_NE(sheet.find("<v>1.5</v>"), std::string::npos);
-    EXPECT_NE(sheet.find("<v>45352</v>"), std::string::npos);
-    EXPECT_EQ(sheet.find("<c r=\"B2\" t="), std::string::npos);
+    std::map<std::string, std::string> kinds;
+    const auto cells = sheetCells(command("unzip -p '" + path("stock.xlsx") + "' xl/worksheets/sheet1.xml"), &kinds);
+    ASSERT_FALSE(cells.empty());
+    auto rowOf = [&](int r) {
+        std::vector<std::string> out;
+        for (char c = 'A'; c <= 'F'; ++c) {
+            auto it = cells.find(fmt::format("{}{}", c, r));
+            out.push_back(it == cells.end() ? "" : it->second);
+        }
+        return out;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(rowOf(1), (V{"Line", "Category", "Code", "Quantity", "Day", "Caption"}));
+    EXPECT_EQ(rowOf(2), (V{"Group header", "A", "", "", "", "Cat A"}));
+    EXPECT_EQ(rowOf(3), (V{"Detail", "A", "A01", "1.5", "45352", ""}));  // 2024-03-01 is day 45352
+    EXPECT_EQ(rowOf(8), (V{"Group total", "A", "", "22.5", "", "Total A (5)"}));
+    EXPECT_EQ(rowOf(9), (V{"Group header", "B", "", "", "", "Cat B"}));
+    EXPECT_EQ(rowOf(26), (V{"Grand total", "", "", "9057", "", "All (18)"}));
+    EXPECT_EQ(rowOf(27), (V{"", "", "", "", "", ""}));
+    EXPECT_EQ(kinds.at("D3"), "number");
+    EXPECT_EQ(kinds.at("D26"), "number");
+    EXPECT_EQ(kinds.at("E3"), "number");
+    EXPECT_NE(command("unzip -p '" + path("stock.xlsx") + "' xl/worksheets/sheet1.xml").find("<c r=\"D3\" s=\""), std::string::npos);
     const std::string styles = command("unzip -p '" + path("stock.xlsx") + "' xl/styles.xml");
     EXPECT_NE(styles.find("formatCode=\"dd/mm/yyyy\""), std::string::npos);
     EXPECT_NE(styles.find("formatCode=\"#,##0.00\""), std::string::npos);
@@ -127,7 +188,7 @@ TEST_F(ReportExport, HtmlIsOnePageWithHeaderGroupsAndTotals) {
 TEST_F(ReportExport, ZeroRecordsGiveCaptionsOnly) {
     auto doc = groupedDocument(groupedSource({}));
     exportReport(*doc, path("empty.csv"));
-    EXPECT_EQ(read(path("empty.csv")), "Code,Quantity,Day\r\n");
+    EXPECT_EQ(read(path("empty.csv")), std::string(kBom) + "Category,Code,Quantity,Day\r\n");
 }
 
 TEST_F(ReportExport, DatabaseFailurePartWayLeavesNoFile) {
