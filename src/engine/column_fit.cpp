@@ -27,6 +27,35 @@ double takeFrom(std::vector<double>& widths, const std::vector<double>& floors, 
     return std::max(0.0, amount - room);
 }
 
+// Takes up to `amount` from the widest columns first, lowering them to one
+// common width (never below a column's floor), so that a long description
+// gives up room before a short code has to; returns what could not be taken.
+double takeFromWidest(std::vector<double>& widths, const std::vector<double>& floors, double amount) {
+    if (widths.empty() || amount <= 0) return std::max(0.0, amount);
+    auto lowerTo = [&](double level, bool apply) {
+        double freed = 0;
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            const double to = std::max(level, floors[i]);
+            if (widths[i] <= to) continue;
+            freed += widths[i] - to;
+            if (apply) widths[i] = to;
+        }
+        return freed;
+    };
+    const double most = lowerTo(0, false);
+    if (most <= amount) {
+        lowerTo(0, true);
+        return amount - most;
+    }
+    double low = 0, high = *std::max_element(widths.begin(), widths.end());
+    for (int step = 0; step < 60; ++step) {  // the level at which just `amount` comes free
+        const double mid = (low + high) / 2;
+        (lowerTo(mid, false) > amount ? low : high) = mid;
+    }
+    lowerTo(low, true);
+    return 0;
+}
+
 ColumnFit fitAtScale(const std::vector<double>& defined, const std::vector<ColumnNeed>& needs, double lineWidth,
                      double padding, double scale) {
     const std::size_t n = defined.size();
@@ -52,7 +81,7 @@ ColumnFit fitAtScale(const std::vector<double>& defined, const std::vector<Colum
     for (std::size_t i = 0; i < n; ++i) floorAtWant[i] = std::max(want[i], must[i]);
     double over = sum(fit.widths) - lineWidth;
     over = takeFrom(fit.widths, floorAtWant, over);
-    over = takeFrom(fit.widths, least, over);
+    over = takeFromWidest(fit.widths, least, over);
     if (over > 1e-6) {
         fit.widths.clear();  // the caller tries a smaller font
         return fit;
