@@ -10,6 +10,7 @@ namespace {
 constexpr double kMinTextWidth = 7.0;  // millimetres of text: a few letters and the ellipsis
 constexpr double kSlack = 1.01;        // what a whole text is given beyond its measure, for rounding at small sizes
 constexpr double kSmallestScale = 0.5;
+constexpr double kRounding = 0.05;     // millimetres, so that a text given its exact width is not shortened by rounding
 
 double sum(const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0); }
 
@@ -71,7 +72,7 @@ ColumnFit fitAtScale(const std::vector<double>& defined, const std::vector<Colum
         const double whole = needs[i].whole * scale * kSlack;
         const double text = needs[i].text * scale;
         must[i] = whole > 0 ? whole + 2 * padding : 0;
-        want[i] = std::max(whole, text) + 2 * padding;
+        want[i] = std::max(whole, text) + 2 * padding + kRounding;
         least[i] = std::max(must[i], std::min(want[i], kMinTextWidth * scale + 2 * padding));
     }
     // Numbers first: each column gets what its whole texts need; the line

@@ -147,21 +147,28 @@ protected:
     fs::path dir_;
 };
 
-// The spreadsheet's second row (the first record) against the CSV's: text
-// cells hold the same text, numbers are number cells of the same value.
+// The spreadsheet against the CSV: one row marked "Detail" per record, and
+// the first of them, after its "Line" mark, holds the CSV's first record:
+// text cells the same text, numbers number cells of the same value.
 void expectSheetRowMatches(const fs::path& xlsx, const std::vector<std::string>& csvRow, long records) {
     const std::string sheet = capture("unzip -p '" + xlsx.string() + "' xl/worksheets/sheet1.xml");
-    std::smatch dim;
-    ASSERT_TRUE(std::regex_search(sheet, dim, std::regex(R"(<dimension ref="A1:[A-Z]+(\d+)\")"))) << xlsx;
-    EXPECT_EQ(std::stol(dim[1]), records + 1);
-    std::smatch row;
-    ASSERT_TRUE(std::regex_search(sheet, row, std::regex(R"(<row r="2"[^>]*>(.*?)</row>)")));
-    const std::string cells = row[1];
-    const std::regex cellRe(R"(<c r="([A-Z]+)2"([^>]*?)(?:/>|>(.*?)</c>))");
-    std::size_t column = 0;
-    for (auto it = std::sregex_iterator(cells.begin(), cells.end(), cellRe); it != std::sregex_iterator(); ++it) {
+    const std::regex rowRe(R"(<row r="\d+"[^>]*>(.*?)</row>)");
+    long details = 0;
+    std::string first;
+    for (auto it = std::sregex_iterator(sheet.begin(), sheet.end(), rowRe); it != std::sregex_iterator(); ++it) {
+        const std::string cells = (*it)[1];
+        if (cells.find("<t>Detail</t>") == std::string::npos) continue;
+        if (details++ == 0) first = cells;
+    }
+    EXPECT_EQ(details, records) << xlsx;
+    ASSERT_FALSE(first.empty()) << xlsx;
+    const std::regex cellRe(R"(<c r="([A-Z]+)\d+"([^>]*?)(?:/>|>(.*?)</c>))");
+    for (auto it = std::sregex_iterator(first.begin(), first.end(), cellRe); it != std::sregex_iterator(); ++it) {
         const std::string ref = (*it)[1], attrs = (*it)[2], body = (*it)[3];
-        column = static_cast<std::size_t>(ref.back() - 'A');
+        std::size_t column = 0;
+        for (char letter : ref) column = column * 26 + static_cast<std::size_t>(letter - 'A' + 1);
+        if (column == 1) continue;  // the "Line" mark
+        column -= 2;
         ASSERT_LT(column, csvRow.size()) << ref;
         const std::string& expected = csvRow[column];
         if (isNumber(expected)) {
