@@ -133,7 +133,10 @@ TEST_F(FamilyWindowTest, ReportsOfTheCriteriaFrame) {
           {7, kDept},
           {8, "DisplayCurrency;$CUR;true"},
           {9, "intdepartmentid;0;true"},
-          {10, "intcompanyid;1;true"}},
+          {10, "intcompanyid;1;true"},
+          {11, "intItemID;12;true"},
+          {12, "intGodownID;1;true"},
+          {13, "strtodate;2026/03/31;true"}},
          std::nullopt, "Itemwise Movement Report"},
     };
     for (const auto& c : cases) {
