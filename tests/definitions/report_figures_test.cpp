@@ -40,6 +40,17 @@ std::vector<std::string> printedLines(engine::ReportDocument& document) {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// A whole quantity as the reports print it: 1,234.00.
+std::string amount(long value) {
+    const std::string digits = std::to_string(value < 0 ? -value : value);
+    std::string out = value < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out + ".00";
+}
+
 class ReportFigures : public ReportWindowTest {
 protected:
     void SetUp() override {
@@ -112,28 +123,37 @@ private:
     std::string savedFolder_;
 };
 
-// Item 1442 in the Central Godown, January to June 2025. By the ledger:
-// 180 brought forward, 1 received, 33 issued, 148 closing.
+// The busiest item of the Central Godown, January to June 2025, against its
+// ledger (the item moves in other godowns too, and after June).
 TEST_F(ReportFigures, ItemwiseMovementAnswersForTheChosenItemGodownAndLastDay) {
-    const std::string ledger = "SELECT SUM(slQty) FROM loiStockLedger WHERE slCancelled = 0 AND slItemID = 1442 "
-                               "AND slGodownID = 1 AND slDate ";
-    ASSERT_EQ(count(ledger + "< '2025-01-01'"), 180);
-    ASSERT_EQ(count(ledger + "<= '2025-06-30'"), 148);
-    ASSERT_EQ(count(ledger + "BETWEEN '2025-01-01' AND '2025-06-30' AND slQty < 0"), -33);
+    const int item = static_cast<int>(
+        count("SELECT slItemID FROM loiStockLedger WHERE slGodownID = 1 AND slCancelled = 0 AND slQty < 0 AND slDate "
+              "BETWEEN '2025-01-01' AND '2025-06-30' GROUP BY slItemID ORDER BY COUNT(*) DESC, slItemID LIMIT 1"));
+    const std::string id = std::to_string(item);
+    ASSERT_GT(count("SELECT COUNT(*) FROM loiStockLedger WHERE slItemID = " + id + " AND (slGodownID <> 1 OR slDate > '2025-06-30')"), 0);
+    const std::string ledger = "SELECT COALESCE(SUM(slQty), 0) FROM loiStockLedger WHERE slCancelled = 0 "
+                               "AND slItemID = " + id + " AND slGodownID = 1 AND slDate ";
+    const long opening = count(ledger + "< '2025-01-01'");
+    const long received = count(ledger + "BETWEEN '2025-01-01' AND '2025-06-30' AND slQty > 0");
+    const long issued = -count(ledger + "BETWEEN '2025-01-01' AND '2025-06-30' AND slQty < 0");
+    const long closing = count(ledger + "<= '2025-06-30'");
+    ASSERT_GT(issued, 0);
 
     click("Itemmove");
     binDates({2025, 1, 1}, {2025, 6, 30});
-    chooseBinCategoryOf(1442);
-    chooseItem(1442);
+    chooseBinCategoryOf(item);
+    chooseItem(item);
     pressOk();
 
-    EXPECT_EQ(fields().at(11), "intItemID;1442;true");
+    EXPECT_EQ(fields().at(11), "intItemID;" + id + ";true");
     EXPECT_EQ(fields().at(12), "intGodownID;1;true");
     EXPECT_EQ(fields().at(13), "strtodate;2025/06/30;true");
     EXPECT_EQ(records(), 1);
-    const std::string code = firstColumn("SELECT ItemCode FROM aItem WHERE ItemID = 1442").at(0);
+    const std::string code = firstColumn("SELECT ItemCode FROM aItem WHERE ItemID = " + id).at(0);
     const std::string line = lineWith({code});
-    EXPECT_TRUE(contains(line, "| 180.00 | 1.00 | 33.00 | 0.00 | 148.00")) << line;
+    const std::string figures = "| " + amount(opening) + " | " + amount(received) + " | " + amount(issued) + " | ";
+    EXPECT_TRUE(contains(line, figures)) << line << "\nexpected " << figures;
+    EXPECT_TRUE(line.size() > 6 && line.substr(line.size() - amount(closing).size()) == amount(closing)) << line;
 }
 
 // March 2026 with no godown chosen: the sessions of that month only, and
@@ -152,17 +172,18 @@ TEST_F(ReportFigures, UserAuditingKeepsItsDatesWithoutAGodown) {
 // A period in which the item did not move: the card still prints what it
 // held, brought forward and closing.
 TEST_F(ReportFigures, BinCardWithoutMovementPrintsItsBalances) {
-    ASSERT_EQ(count("SELECT COUNT(*) FROM loiStockLedger WHERE slItemID = 1442 AND slGodownID = 1 "
-                    "AND slDate BETWEEN '2025-07-01' AND '2025-07-31'"),
-              0);
-    const long held = count("SELECT SUM(slQty) FROM loiStockLedger WHERE slCancelled = 0 AND slItemID = 1442 "
-                            "AND slGodownID = 1 AND slDate < '2025-07-01'");
+    const std::string still =
+        "FROM MOiGodownStock s WHERE s.gsGodownID = 1 AND s.gsStock > 0 AND NOT EXISTS (SELECT 1 FROM loiStockLedger l "
+        "WHERE l.slItemID = s.gsItemID AND l.slGodownID = 1 AND l.slDate BETWEEN '2025-07-01' AND '2025-07-31')";
+    const int item = static_cast<int>(count("SELECT MIN(s.gsItemID) " + still));
+    const long held = count("SELECT SUM(slQty) FROM loiStockLedger WHERE slCancelled = 0 AND slGodownID = 1 "
+                            "AND slDate < '2025-07-01' AND slItemID = " + std::to_string(item));
     click("GbincardAudit");
     binDates({2025, 7, 1}, {2025, 7, 31});
-    chooseBinCategoryOf(1442);
-    chooseItem(1442);
+    chooseBinCategoryOf(item);
+    chooseItem(item);
     pressOk();
-    const std::string balance = std::to_string(held) + ".00";
+    const std::string balance = amount(held);
     EXPECT_GT(records(), 0);
     EXPECT_TRUE(contains(lineWith({"Balance brought forward"}), balance)) << lineWith({"Balance brought forward"});
     EXPECT_NE(lineWith({"0 movements, closing balance " + balance}), "");

@@ -188,10 +188,11 @@ TEST_F(FamilyWindowTest, OpeningStockSendsTheCurrencyAndTheExchangeRate) {
     EXPECT_EQ(engine->formulas().size(), 2u);  // the plain stock formula, then the opening one
 }
 
-TEST_F(FamilyWindowTest, OpeningStockWithoutAnExchangeRateFailsVisibly) {
+TEST_F(FamilyWindowTest, OpeningStockWithoutAnExchangeRateNamesTheCurrency) {
+    const DemoCopy rateless("DELETE FROM ExchangeRateDetail WHERE CurrencyId = 4");
     WindowContext projects;
-    projects.godown = 4;  // its department's currency has no exchange rate
-    open(projects);
+    projects.godown = 4;  // its department's currency is the dirham
+    open(projects, rateless.path());
     attachEngine();
     click("Itemstock");
     (*this)("chkopen").setValue(1);
@@ -199,7 +200,8 @@ TEST_F(FamilyWindowTest, OpeningStockWithoutAnExchangeRateFailsVisibly) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].procedure, "ShowReport");
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "The report could not be run: " + errors[0].description);
+    EXPECT_EQ(host.messages[0].text,
+              "The report could not be run: No exchange rate is recorded for the currency Dirham (AED).");
     EXPECT_EQ(host.messages[0].icon, forms::MsgIcon::Critical);
     EXPECT_EQ(engine->runs(), 0);
 }
