@@ -186,7 +186,7 @@ TEST_F(ReportFigures, BinCardWithoutMovementPrintsItsBalances) {
     const std::string balance = amount(held);
     EXPECT_GT(records(), 0);
     EXPECT_TRUE(contains(lineWith({"Balance brought forward"}), balance)) << lineWith({"Balance brought forward"});
-    EXPECT_NE(lineWith({"0 movements, closing balance " + balance}), "");
+    EXPECT_NE(lineWith({"movements: 0, closing balance " + balance}), "");
 }
 
 // Expiry-wise alone lists what expires before the day after the process
@@ -230,12 +230,43 @@ TEST_F(ReportFigures, AllEntriesSummaryTotalsValidAndCancelledApart) {
     (*this)("dtpTransTo").setDate({2026, 3, 31});
     pressOk();
     EXPECT_EQ(records(), valid + cancelled);
-    EXPECT_NE(lineWith({"Valid entries total (" + std::to_string(valid) + " arrivals)"}), "");
-    EXPECT_NE(lineWith({"Cancelled entries total (" + std::to_string(cancelled) + " arrivals)"}), "");
+    EXPECT_NE(lineWith({"Valid entries total (arrivals: " + std::to_string(valid) + ")"}), "");
+    EXPECT_NE(lineWith({"Cancelled entries total (arrivals: " + std::to_string(cancelled) + ")"}), "");
     const std::string firstCancelled =
         firstColumn("SELECT MIN(ahArrivalNo)" + period + "1").at(0);
     EXPECT_NE(lineWith({firstCancelled, "| Cancelled"}), "");
-    EXPECT_EQ(lineWith({"(" + std::to_string(valid + cancelled) + " arrivals)"}), "");
+    EXPECT_EQ(lineWith({"(arrivals: " + std::to_string(valid + cancelled) + ")"}), "");
+}
+
+// The godown stock report leaves inactive items out, the location-wise one
+// lists them; without categories the stock report also lists items whose
+// stock is 0. Each says so, with the figures a person needs to reconcile.
+TEST_F(ReportFigures, StockReportsSayWhatTheyLeaveOutOrAdd) {
+    const std::string stock = " FROM vwgodownstockitemwithnegative WHERE godownid = 1 ";
+    const std::string inactive = stock + "AND active = 0 AND (stock <> 0 OR badstock <> 0)";
+    const long items = count("SELECT COUNT(*)" + inactive);
+    const long held = count("SELECT CAST(SUM(stock) AS INTEGER)" + inactive);
+    const long zero = count("SELECT COUNT(*)" + stock +
+                            "AND active = 1 AND stock = 0 AND (badstock <> 0 OR openingstock <> 0 OR openingbadstock <> 0)");
+    ASSERT_GT(items, 0);
+    ASSERT_GT(zero, 0);
+
+    click("Itemstock");
+    pressOk();
+    const std::string note = "Not listed: inactive items " + std::to_string(items) + " (stock " + std::to_string(held) +
+                             "). Listed with stock 0: " + std::to_string(zero);
+    EXPECT_NE(lineWith({note}), "") << note;
+
+    TearDown();
+    SetUp();
+    click("Itemstock");
+    (*this)("chkLocWise").setValue(1);
+    pressOk();
+    const long lines = count("SELECT COUNT(*) FROM (SELECT 1 FROM MOiGodownStock s JOIN aItem i ON i.ItemID = s.gsItemID "
+                             "WHERE s.gsGodownID = 1 AND i.Active = 0 GROUP BY s.gsLocationID, s.gsItemID "
+                             "HAVING SUM(s.gsStock) <> 0 OR SUM(s.gsBadStock) <> 0)");
+    EXPECT_NE(lineWith({"Inactive items included: lines " + std::to_string(lines) + " (stock " + std::to_string(held) + ")"}),
+              "");
 }
 
 }  // namespace
