@@ -185,7 +185,7 @@ TEST_F(ReportFigures, BinCardWithoutMovementPrintsItsBalances) {
     pressOk();
     const std::string balance = amount(held);
     EXPECT_GT(records(), 0);
-    EXPECT_TRUE(contains(lineWith({"Balance brought forward"}), balance)) << lineWith({"Balance brought forward"});
+    EXPECT_TRUE(contains(lineWith({"Brought forward"}), balance)) << lineWith({"Brought forward"});
     EXPECT_NE(lineWith({"movements: 0, closing balance " + balance}), "");
 }
 
