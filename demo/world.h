@@ -30,6 +30,7 @@ struct StaffMember {
 struct Godown {
     int id;
     std::string name;
+    double currencyRate;  // selling rate of its department's currency: its prices are in that currency
     std::vector<int> categories;
     std::vector<int> locations;
     std::vector<StaffMember> staff;  // the users who sign documents here
@@ -72,6 +73,7 @@ struct World {
     std::vector<Shipment> shipments;  // by date; shipment 1 is the opening stock
     std::vector<ItemFacts> items;     // item id = index + 1
     std::vector<int> auditUsers;      // users whose sessions are audited
+    std::vector<double> departmentRate;  // by department id: selling rate of its currency
 };
 
 // Company, money, godowns, shops, locations, settings, categories, shipments

@@ -1,6 +1,7 @@
 // Company, currencies, departments, godowns, shops, locations, settings,
 // categories, shipments and transaction kinds.
 #include <cmath>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -16,12 +17,11 @@ void writeMoney(World& w) {
     w.db.prepare("INSERT INTO aCompanyMaster VALUES (?, ?, ?)").insert(kCompany, "Quarnel Demo Trading Co.", 1);
 
     struct Currency { int id; const char* name; const char* symbol; double buying; double selling; };
-    // The dirham has no exchange rate row: rate lookups for it fail, as they
-    // would in a suite where the rate was never entered.
+    // Every currency in use has its rate.
     const Currency currencies[] = {{1, "Rupee", "Rs", 1.0, 1.0},
                                    {2, "US Dollar", "$", 83.10, 83.50},
                                    {3, "Euro", "€", 89.90, 90.40},
-                                   {4, "Dirham", "AED", 0, 0}};
+                                   {4, "Dirham", "AED", 22.60, 22.75}};
     auto currency = w.db.prepare("INSERT INTO aCurrencyMaster VALUES (?, ?, ?, ?)");
     auto rate = w.db.prepare("INSERT INTO ExchangeRateDetail VALUES (?, ?, ?, ?, ?, ?)");
     for (const auto& c : currencies) {
@@ -33,7 +33,12 @@ void writeMoney(World& w) {
     const Department departments[] = {
         {1, "Central Stores", 1}, {2, "Imports", 2}, {3, "Projects", 4}, {4, "Retail Operations", 1}};
     auto department = w.db.prepare("INSERT INTO aDepartmentMaster VALUES (?, ?, ?, ?)");
-    for (const auto& d : departments) department.insert(d.id, kCompany, d.name, d.currency);
+    w.departmentRate.assign(std::size(departments) + 1, 1.0);
+    for (const auto& d : departments) {
+        department.insert(d.id, kCompany, d.name, d.currency);
+        for (const auto& c : currencies)
+            if (c.id == d.currency) w.departmentRate[static_cast<std::size_t>(d.id)] = c.selling;
+    }
 
     auto vendor = w.db.prepare("INSERT INTO aVendorMaster VALUES (?, ?, ?, ?)");
     vendor.insert(1, kCompany, "Acme Supplies", 1);
@@ -90,7 +95,7 @@ void writeGodownsAndShops(World& w) {
     int locationId = 0;
     for (const auto& s : specs) {
         godown.insert(s.id, s.code, s.name, kCompany, s.department, s.address);
-        Godown info{s.id, s.name, s.categories, {}, {}};
+        Godown info{s.id, s.name, w.departmentRate[static_cast<std::size_t>(s.department)], s.categories, {}, {}};
         for (int c : s.categories) mapping.insert(s.id, c);
         for (const char* name : s.locations) {
             location.insert(++locationId, name, kCompany, s.id);

@@ -10,6 +10,7 @@
 // is left becomes the item's stock rows.
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -45,6 +46,7 @@ struct Document {
     long id = 0;
     int day = 0;
     bool cancelled = false;
+    mutable bool hasLines = false;  // a document nobody wrote a line on is dropped
 };
 
 // One document list per godown (index into World::godowns) and kind.
@@ -71,6 +73,7 @@ public:
         planDocuments();
         writeHeaders();
         writeItemLines();
+        dropDocumentsWithoutLines();
     }
 
 private:
@@ -222,6 +225,32 @@ private:
                          ref.doc->cancelled);
     }
 
+    // A listed document always has lines: the few that no item's line
+    // landed on are removed again.
+    void dropDocumentsWithoutLines() {
+        struct Table {
+            const char* sql;
+            std::initializer_list<int> kinds;
+        };
+        const Table tables[] = {
+            {"DELETE FROM LOiArrivalHeader WHERE ahArrivalID = ?", {GA}},
+            {"DELETE FROM MEiDespatchToShopheader WHERE dhDespatchID = ?", {DS}},
+            {"DELETE FROM MEiSpecialDespatchToShopheader WHERE dhDespatchID = ?", {SD}},
+            {"DELETE FROM LoiwriteoffHeader WHERE whID = ?", {SW, PR, AT, AI}},
+            {"DELETE FROM MEiGodownTransferheader WHERE gthDespatchID = ?", {GT}},
+            {"DELETE FROM loiStockVerificationHeader WHERE svhID = ?", {SV}},
+            {"DELETE FROM LOiDamageClearingHeader WHERE dchClearingID = ?", {DC}},
+            {"DELETE FROM LoiItemSplitHeader WHERE ishID = ?", {IS}},
+        };
+        for (const auto& table : tables) {
+            auto drop = w_.db.prepare(table.sql);
+            for (const auto& perGodown : documents_)
+                for (int k : table.kinds)
+                    for (const auto& d : perGodown[static_cast<std::size_t>(k)])
+                        if (!d.hasLines) drop.insert(d.id);
+        }
+    }
+
     // Lines ------------------------------------------------------------------
 
     struct Line {
@@ -328,6 +357,7 @@ private:
 
     void writeLine(const Line& line) {
         const bool cancelled = line.doc && line.doc->cancelled;
+        lineDoc_ = line.doc;
         switch (line.kind) {
         case GA: return arrive(line.doc, cancelled);
         case SR: return recover(line.day);
@@ -348,6 +378,7 @@ private:
     }
 
     void arrive(const Document* doc, bool cancelled) {
+        lineDoc_ = doc;
         Slot& s = receivingSlot(doc->day);
         const double good = static_cast<double>(r_.between(5, 120));
         const double bad = r_.chance(0.08) ? static_cast<double>(r_.between(1, 3)) : 0.0;
@@ -368,6 +399,7 @@ private:
     }
 
     void recover(int dayIndex) {
+        lineDoc_ = nullptr;
         const bool cancelled = r_.chance(0.03);
         Slot& s = receivingSlot(dayIndex);
         const double qty = static_cast<double>(r_.between(1, 5));
@@ -402,34 +434,55 @@ private:
         ledger(doc->day, "SV", doc->id, counted, difference, 0, system, std::nullopt, cancelled);
     }
 
+    // Damaged stock is cleared; with none left, goods found damaged on the
+    // shelf are cleared straight from good stock.
     void clearDamage(const Line& line, bool cancelled) {
-        Slot* s = oldest(true);
-        if (!s) return arriveInstead(line);
-        ledger(line.day, "DC", line.doc->id, *s, 0, -s->bad, std::nullopt, std::nullopt, cancelled);
+        if (Slot* s = oldest(true)) {
+            ledger(line.day, "DC", line.doc->id, *s, 0, -s->bad, std::nullopt, std::nullopt, cancelled);
+        } else if (Slot* good = oldest(false)) {
+            const double qty = std::min(good->good, static_cast<double>(r_.between(1, 3)));
+            ledger(line.day, "DC", line.doc->id, *good, -qty, 0, std::nullopt, std::nullopt, cancelled);
+        } else {
+            arriveInstead(line);
+        }
     }
 
     // More leaves on the last day than the godown holds: negative stock.
     void closeNegative() {
         const auto& docs = documents_[godown_][DS];
         const Document& doc = docs.back();
+        lineDoc_ = &doc;
+        // Issued oldest shipment first, as every issue is: the shipments that
+        // hold stock are emptied and the last one goes below zero, so the
+        // negative stock is valued at that shipment's cost.
+        for (auto& held : slots_)
+            if (held.good > 0) ledger(doc.day, "DS", doc.id, held, -held.good, 0, held.good, held.good, false);
         Slot& s = slots_.empty() ? slot(shipmentAt(doc.day), home_) : slots_.back();
-        const double qty = std::max(0.0, goodTotal()) + static_cast<double>(r_.between(1, 10));
+        const double qty = static_cast<double>(r_.between(1, 10));
         ledger(doc.day, "DS", doc.id, s, -qty, 0, qty, qty, false);
     }
 
     // Everything left goes out with the last write-off: out of stock.
     void closeOutOfStock() {
         const Document& doc = documents_[godown_][SW].back();
+        lineDoc_ = &doc;
         for (auto& s : slots_)
             if (s.good > 0) ledger(doc.day, "SW", doc.id, s, -s.good, 0, std::nullopt, std::nullopt, false);
+    }
+
+    // The item's cost in a shipment, in the godown's own currency (cents).
+    double localCost(int shipment) const {
+        const double base = shipmentCost(*item_, static_cast<int>(itemId_), shipment);
+        return std::round(base / w_.godowns[godown_].currencyRate * 100.0) / 100.0;
     }
 
     // Writes one ledger line; lines that count also move the slot's balance.
     void ledger(int dayIndex, const char* type, long transId, Slot& s, double qty, double badQty,
                 std::optional<double> ref, std::optional<double> ref2, bool cancelled) {
-        const double rate = shipmentCost(*item_, static_cast<int>(itemId_), s.shipment);
+        const double rate = localCost(s.shipment);
         ledger_.insert(++ledgerId_, w_.godowns[godown_].id, itemId_, s.location, s.shipment, day(dayIndex), type,
                        transId, qty, badQty, rate, ref, ref2, cancelled);
+        if (lineDoc_ && type != std::string_view("SR")) lineDoc_->hasLines = true;
         if (!cancelled) {
             s.good += qty;
             s.bad += badQty;
@@ -457,8 +510,8 @@ private:
             if (s.good == 0 && s.bad == 0) continue;
             std::optional<std::string_view> expiry;
             if (item_->shelfLifeDays > 0) expiry = day(shipmentDay(s.shipment) + item_->shelfLifeDays);
-            stock_.insert(++stockId_, godownId, itemId_, s.shipment, s.location, s.good, s.bad,
-                          shipmentCost(*item_, static_cast<int>(itemId_), s.shipment), expiry);
+            stock_.insert(++stockId_, godownId, itemId_, s.shipment, s.location, s.good, s.bad, localCost(s.shipment),
+                          expiry);
             if (!item_->serialised) continue;
             const long inStock = std::min<long>(static_cast<long>(s.good), serialCap());
             for (long i = 0; i < inStock; ++i)
@@ -489,6 +542,7 @@ private:
     long serialSeq_ = 0;
     std::vector<Slot> slots_;
     std::vector<Line> lines_;
+    const Document* lineDoc_ = nullptr;  // the document the next ledger line belongs to
 };
 
 }  // namespace

@@ -44,8 +44,10 @@ std::int32_t parseNumber(const std::string& text, const std::string& what) {
 void putItemBack(forms::Control& combo, std::int32_t itemId) {
     suite::DataGateway gateway;
     gateway.adocon = runContext().connection;
-    gateway.strtablename = "aItem";
-    const db::Value description = gateway.fnreturnfield("ItemDescription", "ItemID=" + std::to_string(itemId));
+    // The description as the lookup reads it: some suites' aItem has no
+    // description column of its own.
+    gateway.strtablename = "vwitemdescription";
+    const db::Value description = gateway.fnreturnfield("itemdescription", "itemid=" + std::to_string(itemId));
     if (description.isNull()) throw badInput("no item with id " + std::to_string(itemId));
     combo.clear();
     combo.addItem(description.toText(), itemId);

@@ -184,7 +184,7 @@ JOIN loiStockLedger l ON l.slGodownID = h.svhGodownID AND l.slDate = h.svhDate
 CREATE VIEW LOiDamageClearingDetail AS
 SELECT l.slID AS dcdClearingDetailID, h.dchClearingID AS dcdClearingID, l.slItemID AS dcdItemID,
        l.slLocationID AS dcdLocationID, l.slShipmentID AS dcdShipmentID,
-       -l.slBadQty AS dcdQty, l.slRate AS dcdRate
+       -(l.slQty + l.slBadQty) AS dcdQty, l.slRate AS dcdRate
 FROM LOiDamageClearingHeader h
 JOIN loiStockLedger l ON l.slGodownID = h.dchGodownID AND l.slDate = h.dchClearingDate
                      AND l.slTransType = 'DC' AND l.slTransID = h.dchClearingID;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/error.h"
 #include "common/text.h"
 #include "entry/cls_quarnel.h"
 #include "entry/run_context.h"
@@ -108,7 +109,18 @@ double exchangeRate(const std::string& kindLetter, std::int32_t id) {
     std::string currencyId = currency->field("curID").toText();
     currency->close();
     auto rate = suite::runStatement(connection, exchangeRateStatement(currencyId));
-    return rate->field(0).toDouble();  // no rate row: no current record
+    if (rate->eof()) {
+        // Still the recordset's error for the record, but a sentence that
+        // tells the user which rate to enter.
+        rate->close();
+        auto name = suite::runStatement(connection, "SELECT CurrencyName, Symbol FROM aCurrencyMaster WHERE CurrencyId = " +
+                                                        currencyId + " AND CompanyId = " + companyIdText());
+        const std::string currency = name->eof() ? "with id " + currencyId
+                                                 : name->field(0).toText() + " (" + name->field(1).toText() + ")";
+        throw quarnel::QuarnelError(quarnel::errnum::NoCurrentRecord, "ExchangeRateDetail",
+                           "No exchange rate is recorded for the currency " + currency + ".");
+    }
+    return rate->field(0).toDouble();
 }
 
 std::string brandListCriterion(std::int16_t godownId) {

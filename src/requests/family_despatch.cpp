@@ -38,6 +38,11 @@ void composeItemmove(const FamilyInput& in, ReportRequest& r) {
     r.field(8, "DisplayCurrency;" + v.currencySymbol + ";true");
     r.field(9, "intdepartmentid;" + to_string(v.departmentId) + ";true");
     r.field(10, "intcompanyid;" + to_string(v.companyId) + ";true");
+    // The report answers for the one item, in this godown, up to the to date:
+    // slots 0 to 10 carry none of them, so they follow in slots of their own.
+    r.field(11, "intItemID;" + to_string(c.item.chosen() ? c.item.itemData() : 0) + ";true");
+    r.field(12, "intGodownID;" + to_string(v.godownId) + ";true");
+    r.field(13, "strtodate;" + datefmt::format(c.to, datefmt::kParameterDate) + ";true");
 }
 
 }  // namespace quarnel::requests

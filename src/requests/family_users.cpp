@@ -34,8 +34,10 @@ void composeUserInv(const FamilyInput& in, ReportRequest& r) {
     r.field(2, "strFromtodates;From " + datefmt::format(c.userFrom, datefmt::kRangeText) + "To " +
                    datefmt::format(c.userTo, datefmt::kRangeText) + ";true");
     r.field(3, "strDepartmentName;" + v.departmentName + ";true");
+    // The date range, user and interface hold whether or not a godown is
+    // chosen; the formula adds the godown term only when one is.
     r.formula("");
-    if (c.userGodown.chosen()) r.formula(UserAuditFormula(c));
+    r.formula(UserAuditFormula(c));
 }
 
 void composeAinvar(const FamilyInput& in, ReportRequest& r) {

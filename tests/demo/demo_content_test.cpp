@@ -333,5 +333,50 @@ TEST(DemoData, StockAgreesWithTheMovementsAndHasEveryCase) {
     for (const auto& s : present) EXPECT_GT(count(s.sql), 0) << s.what;
 }
 
+// What a real site never has: a listed document without lines, a negative
+// stock with a positive value, a currency in use without a rate.
+TEST(DemoData, HasNothingARealSiteWouldNotHave) {
+    const std::vector<Statement> none = {
+        {"arrivals without lines", "select count(*) from LOiArrivalHeader h where not exists "
+                                   "(select 1 from LOiArrivalDetail d where d.adArrivalID = h.ahArrivalID)"},
+        {"despatches without lines", "select count(*) from MEiDespatchToShopheader h where not exists "
+                                     "(select 1 from MEiDespatchToShopDetail d where d.ddDespatchID = h.dhDespatchID)"},
+        {"special despatches without lines",
+         "select count(*) from MEiSpecialDespatchToShopheader h where not exists "
+         "(select 1 from MEiSpecialDespatchToShopDetail d where d.sddDespatchID = h.dhDespatchID)"},
+        {"write-offs without lines", "select count(*) from LoiwriteoffHeader h where not exists "
+                                     "(select 1 from LOiWriteOffDetail d where d.wdWhID = h.whID)"},
+        {"transfers without lines", "select count(*) from MEiGodownTransferheader h where not exists "
+                                    "(select 1 from MEiGodownTransferDetail d where d.gtdDespatchID = h.gthDespatchID)"},
+        {"verifications without lines", "select count(*) from loiStockVerificationHeader h where not exists "
+                                        "(select 1 from loiStockVerificationDetail d where d.svdSvhID = h.svhID)"},
+        {"damage clearings without lines",
+         "select count(*) from LOiDamageClearingHeader h where not exists "
+         "(select 1 from LOiDamageClearingDetail d where d.dcdClearingID = h.dchClearingID)"},
+        {"item splits without lines", "select count(*) from LoiItemSplitHeader h where not exists "
+                                      "(select 1 from LoiItemSplitDetail d where d.isdSplitID = h.ishID)"},
+        {"negative stock valued above zero", "select count(*) from vwgodownstockitemwithnegative "
+                                             "where stock < 0 and stockvalue >= 0"},
+        {"currencies of departments without a rate",
+         "select count(*) from aDepartmentMaster d where not exists (select 1 from ExchangeRateDetail r "
+         "where r.CurrencyId = d.DepCurrencyId and r.CompanyId = d.CompanyId)"},
+    };
+    for (const auto& s : none) EXPECT_EQ(count(s.sql), 0) << s.what;
+
+    // Prices are in the godown's currency: converted at its rate, a
+    // godown's opening stock is worth what the others' is, not 80 times it.
+    const double central = std::stod(query("select sum(gsStock * gsCostPrice) / count(distinct gsItemID) from "
+                                          "MOiGodownStock where gsGodownID = 1 and gsShipmentID = 1").at(0).at(0));
+    for (int godown : {3, 4}) {
+        const double converted = std::stod(query(
+            "select sum(s.gsStock * s.gsCostPrice) * r.SellingRate / count(distinct s.gsItemID) from MOiGodownStock s "
+            "join aGodown g on g.GodownID = s.gsGodownID join aDepartmentMaster d on d.DepartmentId = g.DepartmentId "
+            "join ExchangeRateDetail r on r.CurrencyId = d.DepCurrencyId where s.gsShipmentID = 1 and s.gsGodownID = " +
+            std::to_string(godown)).at(0).at(0));
+        EXPECT_GT(converted, central / 5) << godown;
+        EXPECT_LT(converted, central * 5) << godown;
+    }
+}
+
 }  // namespace
 }  // namespace quarnel::demo

@@ -143,7 +143,8 @@ TEST_F(LookupTest, AwkwardTextIsSearchedForAsTextOnEveryReportsFetch) {
         {"Godownlocwise", -1, "ItemDescription", "Herbal", 2, true},
         {"StkWroffanal", -1, "ItemDescription", "Herbal", 2, true},
         {"GbincardAudit", -1, "ItemDescription", "Herbal", 2, true},
-        {"GbincardAudit", 0, "ItemDescription", "Herbal", 2, true},
+        // The first category is soaps and detergents; the bin card lists what moved on the process date.
+        {"GbincardAudit", 0, "ItemDescription", "Soap", 2, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.node + " / " + c.entry + " / " + c.text + " / category " + std::to_string(c.category));
@@ -162,6 +163,7 @@ TEST_F(LookupTest, AwkwardTextIsSearchedForAsTextOnEveryReportsFetch) {
             continue;
         }
         ASSERT_GT(dataRows(w), 0);
+        ASSERT_EQ(g.formatString, fetch::kHeaderWithRows);  // an empty grid has one column only
         for (int r = 1; r < g.rows; ++r)
             ASSERT_NE(g.at(r, c.column).find(c.text), std::string::npos) << g.at(r, c.column);
     }

@@ -478,8 +478,11 @@ TEST(FamilyComposition, RecoveryUsersAndDespatch) {
          " {loiStockRecovery.srDate} >= date(2024, 03, 01 ) and {loiStockRecovery.srDate} <= date(2024, 03, 01) and "
          "{loiStockRecovery.srGodownID}=4",
          "Node -  - Soaps,Oils, - 01/03/2024 - 01/03/2024"},
-        {"UserInv without audit godown sends an empty formula", "UserInv",
-         [](auto&, auto& c) { choose(c.user, "Ravi K", 7); }, audit, "", "Node"},
+        {"UserInv without audit godown keeps its dates and user", "UserInv",
+         [](auto&, auto& c) { choose(c.user, "Ravi K", 7); }, audit,
+         "{loiUserAuditHeader.ghLoggedDateTime} >= DATE(2024, 03, 01) AND {loiUserAuditHeader.ghExitedDateTime} <= "
+         "DATE(2024, 03, 31) AND {loiUserAuditHeader.ghUserFullName} = 'Ravi K'",
+         "Node"},
         {"UserInv with every selector; apostrophe doubled", "UserInv",
          [](auto&, auto& c) {
              choose(c.user, " D'Souza ", 3);
@@ -521,7 +524,10 @@ TEST(FamilyComposition, RecoveryUsersAndDespatch) {
           {7, kDept},
           {8, "DisplayCurrency;Rs;true"},
           {9, "intdepartmentid;0;true"},
-          {10, "intcompanyid;1;true"}},
+          {10, "intcompanyid;1;true"},
+          {11, "intItemID;0;true"},
+          {12, "intGodownID;4;true"},
+          {13, "strtodate;2024/03/31;true"}},
          std::nullopt, "Node"},
     };
     for (const auto& c : cases) run(c);

@@ -133,7 +133,10 @@ TEST_F(FamilyWindowTest, ReportsOfTheCriteriaFrame) {
           {7, kDept},
           {8, "DisplayCurrency;$CUR;true"},
           {9, "intdepartmentid;0;true"},
-          {10, "intcompanyid;1;true"}},
+          {10, "intcompanyid;1;true"},
+          {11, "intItemID;12;true"},
+          {12, "intGodownID;1;true"},
+          {13, "strtodate;2026/03/31;true"}},
          std::nullopt, "Itemwise Movement Report"},
     };
     for (const auto& c : cases) {
@@ -185,10 +188,11 @@ TEST_F(FamilyWindowTest, OpeningStockSendsTheCurrencyAndTheExchangeRate) {
     EXPECT_EQ(engine->formulas().size(), 2u);  // the plain stock formula, then the opening one
 }
 
-TEST_F(FamilyWindowTest, OpeningStockWithoutAnExchangeRateFailsVisibly) {
+TEST_F(FamilyWindowTest, OpeningStockWithoutAnExchangeRateNamesTheCurrency) {
+    const DemoCopy rateless("DELETE FROM ExchangeRateDetail WHERE CurrencyId = 4");
     WindowContext projects;
-    projects.godown = 4;  // its department's currency has no exchange rate
-    open(projects);
+    projects.godown = 4;  // its department's currency is the dirham
+    open(projects, rateless.path());
     attachEngine();
     click("Itemstock");
     (*this)("chkopen").setValue(1);
@@ -196,7 +200,8 @@ TEST_F(FamilyWindowTest, OpeningStockWithoutAnExchangeRateFailsVisibly) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].procedure, "ShowReport");
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "The report could not be run: " + errors[0].description);
+    EXPECT_EQ(host.messages[0].text,
+              "The report could not be run: No exchange rate is recorded for the currency Dirham (AED).");
     EXPECT_EQ(host.messages[0].icon, forms::MsgIcon::Critical);
     EXPECT_EQ(engine->runs(), 0);
 }

@@ -172,13 +172,16 @@ TEST_F(OkTest, AFailedRunIsReportedAndShownOnce) {
     }
 }
 
-TEST_F(OkTest, ADocumentReportWithoutASelectedRowFailsVisibly) {
+// The error routine still records the failure; the user is told what to do.
+TEST_F(OkTest, ADocumentReportWithoutASelectedRowAsksForADocument) {
     pickDocument("StkVer");
     (*this)("lvwTrans").setSelectedRow(-1);
     ok();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].procedure, "ShowReport");
+    EXPECT_EQ(errors[0].description, "Object variable or With block variable not set");
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].icon, forms::MsgIcon::Critical);
+    EXPECT_EQ(host.messages[0].text, "Select a document in the list first.");
+    EXPECT_EQ(host.messages[0].icon, forms::MsgIcon::Information);
     EXPECT_EQ(engine->runs(), 0);
 }

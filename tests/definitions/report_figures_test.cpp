@@ -1,0 +1,273 @@
+// Figures a godown manager reads, checked against hand-written SQL on the
+// base tables of the demo database: the request goes through the report
+// window as a user sends it (node, criteria, OK) into a recording engine, and
+// our engine runs it; the printed lines are then compared.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "common/error.h"
+#include "common/settings.h"
+#include "definition_files.h"
+#include "engine/engine.h"
+#include "engine/page_layout.h"
+#include "engine/report_document.h"
+#include "requests/recording_engine.h"
+#include "support/report_window_fixture.h"
+
+namespace quarnel::testing {
+namespace {
+
+// The printed lines of every page, each the texts of one baseline joined by
+// " | " from left to right.
+std::vector<std::string> printedLines(engine::ReportDocument& document) {
+    std::vector<std::string> lines;
+    for (int p = 0; p < document.pageCount(); ++p) {
+        const auto page = document.page(p);
+        std::map<long, std::vector<const engine::PageText*>> byLine;
+        for (const auto& t : page.texts) byLine[std::lround(t.y * 10)].push_back(&t);
+        for (auto& [y, texts] : byLine) {
+            std::sort(texts.begin(), texts.end(), [](auto* a, auto* b) { return a->x < b->x; });
+            std::string line;
+            for (const auto* t : texts) line += (line.empty() ? "" : " | ") + t->text;
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A whole quantity as the reports print it: 1,234.00.
+std::string amount(long value) {
+    const std::string digits = std::to_string(value < 0 ? -value : value);
+    std::string out = value < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out + ".00";
+}
+
+class ReportFigures : public ReportWindowTest {
+protected:
+    void SetUp() override {
+        savedFolder_ = settings().componentFolder;
+        settings().componentFolder.clear();  // the shipped reports/Inventory
+        ReportWindowTest::SetUp();
+        open();
+        recorder_ = std::make_shared<requests::RecordingEngine>(&host);
+        window().crptreport = recorder_;
+    }
+    void TearDown() override {
+        ReportWindowTest::TearDown();
+        settings().componentFolder = savedFolder_;
+    }
+
+    // OK on the chosen node; then our engine runs what was recorded.
+    void pressOk() {
+        window()["CmdOk"].click();
+        ASSERT_TRUE(errors.empty()) << errors.back().procedure << ": " << errors.back().description;
+        ASSERT_EQ(recorder_->runs(), 1);
+        engine_.logOnServer(settings().adminDriver, settings().adminDataSource, settings().adminDatabase,
+                            settings().adminUser, settings().adminPassword);
+        engine_.setReportFileName(recorder_->reportFileName());
+        for (const auto& [slot, text] : recorder_->parameterFields()) engine_.setParameterField(slot, text);
+        engine_.setSelectionFormula(recorder_->formula().value_or(""));
+        try {
+            engine_.run();
+        } catch (const QuarnelError& e) {
+            FAIL() << e.description();
+        }
+        lines_ = engine_.document() ? printedLines(*engine_.document()) : std::vector<std::string>{};
+    }
+
+    long records() const { return engine_.recordsPrinted(); }
+    const std::map<int, std::string> fields() const { return recorder_->parameterFields(); }
+
+    // The first printed line holding every part, "" when none does.
+    std::string lineWith(std::initializer_list<std::string> parts) const {
+        for (const auto& line : lines_) {
+            if (std::all_of(parts.begin(), parts.end(), [&](const std::string& p) { return contains(line, p); }))
+                return line;
+        }
+        return {};
+    }
+
+    void binDates(const DateTime& from, const DateTime& to) {
+        (*this)("dtpBinCardFrom").setDate(from);
+        (*this)("dtpBinCardTo").setDate(to);
+    }
+    void chooseItem(int id) {
+        auto& items = (*this)("cboItem");
+        items.clear();
+        items.addItem("Demo item", id);
+        items.setListIndex(0);
+    }
+    void chooseBinCategoryOf(int item) {
+        const int category =
+            std::stoi(firstColumn("SELECT ItemCategoryID FROM aItem WHERE ItemID = " + std::to_string(item)).at(0));
+        auto& c = (*this)("cboBinCategory");
+        for (int i = 0; i < c.listCount(); ++i)
+            if (c.itemData(i) == category) return c.setListIndex(i);
+        ADD_FAILURE() << "no category " << category;
+    }
+    static long count(const std::string& sql) { return std::stol(firstColumn(sql).at(0)); }
+
+private:
+    std::shared_ptr<requests::RecordingEngine> recorder_;
+    engine::Engine engine_;
+    std::vector<std::string> lines_;
+    std::string savedFolder_;
+};
+
+// The busiest item of the Central Godown, January to June 2025, against its
+// ledger (the item moves in other godowns too, and after June).
+TEST_F(ReportFigures, ItemwiseMovementAnswersForTheChosenItemGodownAndLastDay) {
+    const int item = static_cast<int>(
+        count("SELECT slItemID FROM loiStockLedger WHERE slGodownID = 1 AND slCancelled = 0 AND slQty < 0 AND slDate "
+              "BETWEEN '2025-01-01' AND '2025-06-30' GROUP BY slItemID ORDER BY COUNT(*) DESC, slItemID LIMIT 1"));
+    const std::string id = std::to_string(item);
+    ASSERT_GT(count("SELECT COUNT(*) FROM loiStockLedger WHERE slItemID = " + id + " AND (slGodownID <> 1 OR slDate > '2025-06-30')"), 0);
+    const std::string ledger = "SELECT COALESCE(SUM(slQty), 0) FROM loiStockLedger WHERE slCancelled = 0 "
+                               "AND slItemID = " + id + " AND slGodownID = 1 AND slDate ";
+    const long opening = count(ledger + "< '2025-01-01'");
+    const long received = count(ledger + "BETWEEN '2025-01-01' AND '2025-06-30' AND slQty > 0");
+    const long issued = -count(ledger + "BETWEEN '2025-01-01' AND '2025-06-30' AND slQty < 0");
+    const long closing = count(ledger + "<= '2025-06-30'");
+    ASSERT_GT(issued, 0);
+
+    click("Itemmove");
+    binDates({2025, 1, 1}, {2025, 6, 30});
+    chooseBinCategoryOf(item);
+    chooseItem(item);
+    pressOk();
+
+    EXPECT_EQ(fields().at(11), "intItemID;" + id + ";true");
+    EXPECT_EQ(fields().at(12), "intGodownID;1;true");
+    EXPECT_EQ(fields().at(13), "strtodate;2025/06/30;true");
+    EXPECT_EQ(records(), 1);
+    const std::string code = firstColumn("SELECT ItemCode FROM aItem WHERE ItemID = " + id).at(0);
+    const std::string line = lineWith({code});
+    const std::string figures = "| " + amount(opening) + " | " + amount(received) + " | " + amount(issued) + " | ";
+    EXPECT_TRUE(contains(line, figures)) << line << "\nexpected " << figures;
+    EXPECT_TRUE(line.size() > 6 && line.substr(line.size() - amount(closing).size()) == amount(closing)) << line;
+}
+
+// March 2026 with no godown chosen: the sessions of that month only, and
+// the range printed with its blank.
+TEST_F(ReportFigures, UserAuditingKeepsItsDatesWithoutAGodown) {
+    click("UserInv");
+    (*this)("dtpUserFrom").setDate({2026, 3, 1});
+    (*this)("dtpUserTo").setDate({2026, 3, 31});
+    pressOk();
+    EXPECT_EQ(records(), count("SELECT COUNT(*) FROM loiUserAuditHeader WHERE ghLoggedDateTime >= '2026-03-01' "
+                               "AND ghExitedDateTime < '2026-04-01'"));
+    EXPECT_EQ(fields().at(2), "strFromtodates;From 01/03/2026To 31/03/2026;true");  // as the request composes it
+    EXPECT_NE(lineWith({"From 01/03/2026 To 31/03/2026"}), "");
+}
+
+// A period in which the item did not move: the card still prints what it
+// held, brought forward and closing.
+TEST_F(ReportFigures, BinCardWithoutMovementPrintsItsBalances) {
+    const std::string still =
+        "FROM MOiGodownStock s WHERE s.gsGodownID = 1 AND s.gsStock > 0 AND NOT EXISTS (SELECT 1 FROM loiStockLedger l "
+        "WHERE l.slItemID = s.gsItemID AND l.slGodownID = 1 AND l.slDate BETWEEN '2025-07-01' AND '2025-07-31')";
+    const int item = static_cast<int>(count("SELECT MIN(s.gsItemID) " + still));
+    const long held = count("SELECT SUM(slQty) FROM loiStockLedger WHERE slCancelled = 0 AND slGodownID = 1 "
+                            "AND slDate < '2025-07-01' AND slItemID = " + std::to_string(item));
+    click("GbincardAudit");
+    binDates({2025, 7, 1}, {2025, 7, 31});
+    chooseBinCategoryOf(item);
+    chooseItem(item);
+    pressOk();
+    const std::string balance = amount(held);
+    EXPECT_GT(records(), 0);
+    EXPECT_TRUE(contains(lineWith({"Brought forward"}), balance)) << lineWith({"Brought forward"});
+    EXPECT_NE(lineWith({"movements: 0, closing balance " + balance}), "");
+}
+
+// Expiry-wise alone lists what expires before the day after the process
+// date; with opening stock, the opening-stock batches. Each says so.
+TEST_F(ReportFigures, ExpiryWiseStockTellsItsTwoVariantsApart) {
+    const std::string batches = "SELECT COUNT(*) FROM MOiGodownStock WHERE gsGodownID = 1 AND gsExpiryDate IS NOT NULL "
+                                "AND (gsStock <> 0 OR gsBadStock <> 0) AND ";
+    struct Variant {
+        bool opening;
+        long expected;
+        const char* says;
+    } variants[] = {
+        {false, count(batches + "gsExpiryDate < '2026-04-01'"), "Batches expiring before"},
+        {true, count(batches + "gsShipmentID = 1"), "Opening stock batches by expiry date"},
+    };
+    for (const auto& v : variants) {
+        SCOPED_TRACE(v.says);
+        TearDown();
+        SetUp();
+        click("Itemstock");
+        (*this)("chkExpWise").setValue(1);
+        if (v.opening) (*this)("chkopen").setValue(1);
+        pressOk();
+        EXPECT_EQ(records(), v.expected);
+        EXPECT_NE(lineWith({v.says}), "");
+    }
+}
+
+// Every "All Entries" summary lists the cancelled documents marked, and its
+// valid and cancelled totals apart; no total adds the two.
+TEST_F(ReportFigures, AllEntriesSummaryTotalsValidAndCancelledApart) {
+    const std::string period = " FROM LOiArrivalHeader WHERE ahLocalGodownID = 1 AND ahArrivalDate BETWEEN "
+                               "'2024-03-01' AND '2026-03-31' AND ahCancelled = ";
+    const long valid = count("SELECT COUNT(*)" + period + "0");
+    const long cancelled = count("SELECT COUNT(*)" + period + "1");
+    ASSERT_GT(cancelled, 0);
+    click("GoodsArr");
+    (*this)("chksummary").setValue(1);
+    (*this)("optall").setValue(1);
+    (*this)("DtpTransFrom").setDate({2024, 3, 1});
+    (*this)("dtpTransTo").setDate({2026, 3, 31});
+    pressOk();
+    EXPECT_EQ(records(), valid + cancelled);
+    EXPECT_NE(lineWith({"Valid entries total (arrivals: " + std::to_string(valid) + ")"}), "");
+    EXPECT_NE(lineWith({"Cancelled entries total (arrivals: " + std::to_string(cancelled) + ")"}), "");
+    const std::string firstCancelled =
+        firstColumn("SELECT MIN(ahArrivalNo)" + period + "1").at(0);
+    EXPECT_NE(lineWith({firstCancelled, "| Cancelled"}), "");
+    EXPECT_EQ(lineWith({"(arrivals: " + std::to_string(valid + cancelled) + ")"}), "");
+}
+
+// The godown stock report leaves inactive items out, the location-wise one
+// lists them; without categories the stock report also lists items whose
+// stock is 0. Each says so, with the figures a person needs to reconcile.
+TEST_F(ReportFigures, StockReportsSayWhatTheyLeaveOutOrAdd) {
+    const std::string stock = " FROM vwgodownstockitemwithnegative WHERE godownid = 1 ";
+    const std::string inactive = stock + "AND active = 0 AND (stock <> 0 OR badstock <> 0)";
+    const long items = count("SELECT COUNT(*)" + inactive);
+    const long held = count("SELECT CAST(SUM(stock) AS INTEGER)" + inactive);
+    const long zero = count("SELECT COUNT(*)" + stock +
+                            "AND active = 1 AND stock = 0 AND (badstock <> 0 OR openingstock <> 0 OR openingbadstock <> 0)");
+    ASSERT_GT(items, 0);
+    ASSERT_GT(zero, 0);
+
+    click("Itemstock");
+    pressOk();
+    const std::string note = "Not listed: inactive items " + std::to_string(items) + " (stock " + std::to_string(held) +
+                             "). Listed with stock 0: " + std::to_string(zero);
+    EXPECT_NE(lineWith({note}), "") << note;
+
+    TearDown();
+    SetUp();
+    click("Itemstock");
+    (*this)("chkLocWise").setValue(1);
+    pressOk();
+    const long lines = count("SELECT COUNT(*) FROM (SELECT 1 FROM MOiGodownStock s JOIN aItem i ON i.ItemID = s.gsItemID "
+                             "WHERE s.gsGodownID = 1 AND i.Active = 0 GROUP BY s.gsLocationID, s.gsItemID "
+                             "HAVING SUM(s.gsStock) <> 0 OR SUM(s.gsBadStock) <> 0)");
+    EXPECT_NE(lineWith({"Inactive items included: lines " + std::to_string(lines) + " (stock " + std::to_string(held) + ")"}),
+              "");
+}
+
+}  // namespace
+}  // namespace quarnel::testing
