@@ -22,7 +22,7 @@ using Kind = db::SqlToken::Kind;
 
 std::vector<std::string> tableNames(SqliteFile& file) {
     std::vector<std::string> names;
-    auto query = file.prepare("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid");
+    auto query = file.prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\_%' ESCAPE '\\' ORDER BY rowid");
     while (query.step()) names.push_back(query.text(0));
     return names;
 }

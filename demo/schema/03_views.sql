@@ -65,7 +65,8 @@ FROM agodownDetail gd
 JOIN aItem i ON i.ItemID = gd.ItemID
 JOIN aItemCategory c ON c.ItemCategoryID = i.ItemCategoryID
 LEFT JOIN MOiGodownStock s ON s.gsGodownID = gd.GodownID AND s.gsItemID = gd.ItemID
-GROUP BY gd.GodownID, gd.ItemID;
+GROUP BY gd.GodownID, gd.ItemID, i.ItemCode, i.ItemDescription, i.ItemCategoryID, c.CategoryName, i.Brand,
+         i.ModelNo, i.Part_Code, i.Unit, i.CostPrice, i.Active, gd.ReorderLevel;
 
 -- Items of a godown with no good stock left (zero or negative).
 CREATE VIEW vwstockout AS
