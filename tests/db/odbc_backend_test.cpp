@@ -132,3 +132,23 @@ TEST(OdbcBackend, FailuresAreClearAndNeverShowThePassword) {
         }
     }
 }
+
+// The server going away in the middle of a streamed read (its session ended
+// from outside, as a stopped server ends it) fails the read clearly.
+TEST(OdbcBackend, LosingTheServerMidReadIsAnError) {
+    REQUIRE_SERVER();
+    OdbcBackend reader(serverConnection());
+    const long long pid = reader.open("select pg_backend_pid()", CursorType::ForwardOnly, {})->field(0).toInteger();
+    auto rows = reader.open("select n from generate_series(1, 200000) n", CursorType::ForwardOnly, {});
+    ASSERT_FALSE(rows->eof());
+    OdbcBackend other(serverConnection());
+    other.open("select pg_terminate_backend(?)", CursorType::ForwardOnly, {Value(pid)});
+    try {
+        for (; !rows->eof(); rows->moveNext()) {
+        }
+        FAIL() << "the read must not end as if the rows were all there";
+    } catch (const QuarnelError& e) {
+        EXPECT_EQ(e.number(), errnum::DatabaseError);
+        EXPECT_NE(e.description().find("quarnel_pg"), std::string::npos) << e.description();
+    }
+}
