@@ -13,6 +13,7 @@
 #include "common/text.h"
 #include "db/db_errors.h"
 #include "db/odbc_text.h"
+#include "db/sql_tokenizer.h"
 
 namespace quarnel::db {
 
@@ -177,10 +178,11 @@ std::size_t bytesPerRow(const Column& c) {
 class OdbcRecordset final : public Recordset {
 public:
     OdbcRecordset(std::shared_ptr<OdbcHandles> handles, std::unique_ptr<StatementHandle> stmt, CursorType cursor,
-                  std::string statementText, std::string describe)
+                  std::string statementText, std::string describe, bool namesFolded)
         : handles_(std::move(handles)), stmt_(std::move(stmt)), keyset_(cursor == CursorType::Keyset),
           statementText_(std::move(statementText)), describe_(std::move(describe)) {
         bindColumns();
+        if (namesFolded) spellNamesAsWritten();
         if (keyset_) {
             while (fetchBlock()) {
                 for (auto& row : block_) rows_.push_back(std::move(row));
@@ -300,6 +302,23 @@ private:
             if (!succeeded(SQLBindCol(stmt_->h, i + 1, cType, c.buffer.data(), static_cast<SQLLEN>(width),
                                       c.indicators.data()))) {
                 fail("Binding the columns of \"" + statementText_ + "\" failed");
+            }
+        }
+    }
+
+    // A server that folds unquoted names to lower case hands "arrivalid" back
+    // for "ArrivalID": the name takes the spelling the statement gives it, as
+    // the suite's server keeps it (a list view shows it as its heading).
+    void spellNamesAsWritten() {
+        const std::vector<SqlToken> tokens = tokenizeSql(statementText_);
+        for (Column& c : columns_) {
+            // A quoted name keeps its case on the server already.
+            if (c.name != toLowerAscii(c.name)) continue;
+            for (const SqlToken& t : tokens) {
+                if (t.kind == SqlToken::Kind::Word && equalsIgnoringCase(t.text, c.name)) {
+                    c.name = std::string(t.text);
+                    break;
+                }
             }
         }
     }
@@ -471,7 +490,8 @@ std::unique_ptr<Recordset> OdbcBackend::open(const std::string& sql, CursorType 
     // Both kinds read forward: a keyset recordset reads every row at once.
     auto stmt = prepared(*handles_, translateSuiteSql(sql, dialect_), sql, describe(), params, bound,
                          SQL_CURSOR_FORWARD_ONLY);
-    return std::make_unique<OdbcRecordset>(handles_, std::move(stmt), cursor, sql, describe());
+    return std::make_unique<OdbcRecordset>(handles_, std::move(stmt), cursor, sql, describe(),
+                                           dialect_ == Dialect::Postgres);
 }
 
 void OdbcBackend::run(const std::string& sql, const std::vector<Value>& params) {
