@@ -93,6 +93,7 @@ public:
     // First column of the first row as an integer, or nullopt without a row.
     std::optional<long long> scalar(std::string_view sql);
     const std::string& path() const { return path_; }
+    sqlite3* handle() const { return db_; }
 
 private:
     sqlite3* db_ = nullptr;

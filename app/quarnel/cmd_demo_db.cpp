@@ -10,12 +10,16 @@
 #include "demo/demo_context.h"
 #include "demo/demo_summary.h"
 #include "demo/generator.h"
+#include "demo/server_load.h"
+#include "common/settings.h"
+#include "db/odbc_backend.h"
 
 namespace quarnel::app {
 namespace {
 
 struct DemoDbOptions {
     std::string out;
+    std::string connect;
     std::string size = "small";
     std::uint64_t seed = 1;
     bool force = false;
@@ -38,7 +42,30 @@ void removeOnInterrupt(const std::string& file) {
     for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, removePendingAndStop);
 }
 
+// On a server the world is generated into a temporary SQLite file first
+// and copied over, so both backends hold exactly the same rows.
+int loadDemoOnServer(const DemoDbOptions& o) {
+    demo::DemoOptions options = demo::optionsForSize(o.size);
+    options.seed = o.seed;
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("quarnel-demo-load-" + std::to_string(::getpid()) + ".db")).string();
+    removeOnInterrupt(demo::temporaryDemoPath(path));
+    struct Remove {
+        std::string path;
+        ~Remove() {
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+        }
+    } removeAfterwards{path};
+    demo::writeDemoDatabase(path, options, true);
+    demo::loadDemoIntoServer(path, o.connect, o.force, [](const std::string& line) { std::cerr << line << "\n"; });
+    std::cout << "Loaded the demo world into " << describeConnectionString(db::odbcConnectionString(o.connect)) << " ("
+              << options.items << " items, " << options.movements << " movements, seed " << options.seed << ")\n";
+    return 0;
+}
+
 int runDemoDb(const DemoDbOptions& o) {
+    if (!o.connect.empty()) return loadDemoOnServer(o);
     const std::string path = o.out.empty() ? demo::defaultDemoDatabasePath() : o.out;
     std::error_code ec;
     // --show on an existing database only shows it; --force makes it anew.
@@ -58,6 +85,9 @@ const RegisterCommand registration{Command{[](CLI::App& app) -> std::function<in
     auto options = std::make_shared<DemoDbOptions>();
     CLI::App* sub = app.add_subcommand("demo-db", "Create the demo database (or show what it holds)");
     sub->add_option("--out", options->out, "Database file (default: " + demo::defaultDemoDatabasePath() + ")");
+    sub->add_option("--connect", options->connect,
+                    "Load the demo world into this ODBC data source (a PostgreSQL server) instead of a file")
+        ->excludes("--out");
     sub->add_option("--size", options->size, "small, large (1,000,000 items, 10,000,000 movements) or a number of items")
         ->capture_default_str();
     sub->add_option("--seed", options->seed, "Seed of the generator: the same seed gives the same database")

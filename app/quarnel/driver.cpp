@@ -113,7 +113,10 @@ DriverAction parseAction(DriverAction::Kind kind, const std::string& text) {
 }
 
 void addContextOptions(CLI::App& app, ContextOptions& o) {
-    app.add_option("--db", o.db, "SQLite database file (default: the demo database)");
+    CLI::Option* db = app.add_option("--db", o.db, "SQLite database file (default: the demo database)");
+    app.add_option("--connect", o.connect,
+                   "ODBC data source (a DSN in odbc.ini, or a \"Driver=...;\" connection string) in place of --db")
+        ->excludes(db);
     app.add_option("--company", o.company, "company id");
     app.add_option("--user", o.user, "user id");
     app.add_option("--godown", o.godown, "godown id");
@@ -137,6 +140,13 @@ void addContextOptions(CLI::App& app, ContextOptions& o) {
 
 RunDatabase openRunDatabase(const ContextOptions& options) {
     RunDatabase run;
+    run.connection = std::make_shared<db::Connection>();
+    if (!options.connect.empty()) {
+        const std::string location = "odbc:" + options.connect;
+        settings().useOneDatabase(location);
+        run.connection->openLocation(location);
+        return run;
+    }
     if (options.db.empty()) {
         run.path = demo::defaultDemoDatabasePath();
         demo::ensureDemoDatabase(run.path);
@@ -146,7 +156,6 @@ RunDatabase openRunDatabase(const ContextOptions& options) {
     // The one file serves as the host's connection, the engine's data source
     // and the window's own connection.
     settings().useOneDatabase(run.path);
-    run.connection = std::make_shared<db::Connection>();
     run.connection->openSqlite(run.path);
     return run;
 }

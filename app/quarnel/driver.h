@@ -36,6 +36,7 @@ struct DriverAction {
 
 struct ContextOptions {
     std::string db;                        // --db FILE; empty: the demo database
+    std::string connect;                   // --connect CONNECTION: an ODBC DSN or connection string
     std::optional<int> company;            // --company N (default: the demo context)
     std::optional<int> user;               // --user N
     std::optional<int> godown;             // --godown N
@@ -45,7 +46,7 @@ struct ContextOptions {
     std::vector<DriverAction> actions;     // every --set and --key, in order
 };
 
-// Adds --db, --company, --user, --godown, --date, --title, --node, --set and
+// Adds --db, --connect, --company, --user, --godown, --date, --title, --node, --set and
 // --key to the (sub)command. --set and --key are recorded into
 // options.actions as they are parsed, so their relative order is kept.
 void addContextOptions(CLI::App& app, ContextOptions& options);
@@ -53,11 +54,12 @@ void addContextOptions(CLI::App& app, ContextOptions& options);
 // "CONTROL=VALUE" split at the first '='; a text without '=' is an error.
 DriverAction parseAction(DriverAction::Kind kind, const std::string& text);
 
-// The database of a run: the --db file, or the demo database (created when
-// missing). It is mapped as data source "admindsnv2" and as the window's own
-// connection string, and opened as the host's connection.
+// The database of a run: the --connect data source, the --db file, or the
+// demo database (created when missing). It is mapped as data source
+// "admindsnv2" and as the window's own connection string, and opened as the
+// host's connection.
 struct RunDatabase {
-    std::string path;
+    std::string path;  // the SQLite file; "" on a server
     db::ConnectionPtr connection;
 };
 RunDatabase openRunDatabase(const ContextOptions& options);

@@ -29,7 +29,8 @@ SELECT l.slID         AS BinCardID,
        t.TransName    AS TransName,
        l.slTransID    AS TransID,
        CASE WHEN l.slTransType = 'OPN' THEN t.Prefix
-            ELSE t.Prefix || '/' || printf('%06d', l.slTransID) END AS TransNo,
+            ELSE t.Prefix || '/' || CASE WHEN l.slTransID < 100000 THEN substr('00000' || l.slTransID, length('' || l.slTransID))
+                                          ELSE '' || l.slTransID END END AS TransNo,
        CASE WHEN l.slQty > 0 THEN l.slQty ELSE 0 END  AS QtyIn,
        CASE WHEN l.slQty < 0 THEN -l.slQty ELSE 0 END AS QtyOut,
        l.slBadQty     AS BadQty,
@@ -55,16 +56,17 @@ SELECT gd.GodownID        AS godownid,
        i.CostPrice        AS costprice,
        i.Active           AS active,
        gd.ReorderLevel    AS reorderlevel,
-       total(s.gsStock)    AS stock,
-       total(s.gsBadStock) AS badstock,
-       total(CASE WHEN s.gsShipmentID = 1 THEN s.gsStock END)    AS openingstock,
-       total(CASE WHEN s.gsShipmentID = 1 THEN s.gsBadStock END) AS openingbadstock,
-       total(s.gsStock * s.gsCostPrice) AS stockvalue
+       coalesce(sum(s.gsStock), 0.0)    AS stock,
+       coalesce(sum(s.gsBadStock), 0.0) AS badstock,
+       coalesce(sum(CASE WHEN s.gsShipmentID = 1 THEN s.gsStock END), 0.0)    AS openingstock,
+       coalesce(sum(CASE WHEN s.gsShipmentID = 1 THEN s.gsBadStock END), 0.0) AS openingbadstock,
+       coalesce(sum(s.gsStock * s.gsCostPrice), 0.0) AS stockvalue
 FROM agodownDetail gd
 JOIN aItem i ON i.ItemID = gd.ItemID
 JOIN aItemCategory c ON c.ItemCategoryID = i.ItemCategoryID
 LEFT JOIN MOiGodownStock s ON s.gsGodownID = gd.GodownID AND s.gsItemID = gd.ItemID
-GROUP BY gd.GodownID, gd.ItemID;
+GROUP BY gd.GodownID, gd.ItemID, i.ItemCode, i.ItemDescription, i.ItemCategoryID, c.CategoryName, i.Brand,
+         i.ModelNo, i.Part_Code, i.Unit, i.CostPrice, i.Active, gd.ReorderLevel;
 
 -- Items of a godown with no good stock left (zero or negative).
 CREATE VIEW vwstockout AS

@@ -8,6 +8,7 @@
 #include "common/settings.h"
 #include "common/text.h"
 #include "db/db_errors.h"
+#include "db/odbc_backend.h"
 #include "db/sqlite_backend.h"
 
 namespace quarnel::db {
@@ -58,6 +59,11 @@ void Connection::openSqlite(const std::string& path) {
     connectionString_ = path;
 }
 
+void Connection::openLocation(const std::string& location) {
+    backend_ = openBackend(location);
+    connectionString_ = location;
+}
+
 void Connection::close() { backend_.reset(); }
 
 std::unique_ptr<Recordset> Connection::execute(const std::string& sql, CursorType cursor) {
@@ -78,10 +84,11 @@ std::unique_ptr<Backend> openBackend(const std::string& location) {
         if (path.rfind("//", 0) == 0) path.erase(0, 2);  // sqlite:///abs/path
         return std::make_unique<SqliteBackend>(path);
     }
+    if (equalsIgnoringCase(scheme, "odbc")) return std::make_unique<OdbcBackend>(location.substr(location.find(':') + 1));
     // The rest of a location may hold credentials: only the scheme is named.
     throw QuarnelError(errnum::ConnectionFailed, kSource,
                        fmt::format("Database locations of the kind '{}:' are not supported by this build "
-                                   "(supported: sqlite:/path/file.db or a plain file path)",
+                                   "(supported: sqlite:/path/file.db, a plain file path, or odbc:DSN-or-connection-string)",
                                    scheme));
 }
 

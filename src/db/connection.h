@@ -59,6 +59,9 @@ public:
     void open(const std::string& connectionString);
     // Opens an SQLite database file directly (tests, the demo host).
     void openSqlite(const std::string& path);
+    // Opens a backend location as the data source map holds them
+    // ("odbc:DSN=...", "sqlite:/path", a path), bypassing the map.
+    void openLocation(const std::string& location);
     void close();
     bool isOpen() const { return backend_ != nullptr; }
     const std::string& connectionString() const { return connectionString_; }
@@ -79,7 +82,8 @@ private:
 using ConnectionPtr = std::shared_ptr<Connection>;
 
 // Creates the backend for a location string from the data source map:
-// "sqlite:/path", "sqlite:///path" or a plain path (SQLite). ODBC comes later.
+// "sqlite:/path", "sqlite:///path" or a plain path (SQLite); "odbc:NAME" (a DSN
+// in odbc.ini) or "odbc:Driver=...;..." (a whole connection string) for ODBC.
 std::unique_ptr<Backend> openBackend(const std::string& location);
 
 // Extracts the value of one key from an ODBC-style connection string

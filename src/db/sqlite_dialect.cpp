@@ -117,7 +117,10 @@ std::optional<DateTime> parseSuiteDateLiteral(std::string_view text) {
     return d;
 }
 
-std::string translateToSqlite(std::string_view sql) {
+std::string translateToSqlite(std::string_view sql) { return translateSuiteSql(sql, Dialect::Sqlite); }
+
+std::string translateSuiteSql(std::string_view sql, Dialect dialect) {
+    if (dialect == Dialect::SqlServer) return std::string(sql);
     const std::vector<SqlToken> tokens = tokenizeSql(sql);
     std::vector<const SqlToken*> words;
     for (const auto& t : tokens) {
@@ -138,14 +141,14 @@ std::string translateToSqlite(std::string_view sql) {
         if (t.kind == Kind::Bracketed) {
             out += quotedName(t.text);
         } else if (t.isWord("isnull") && k + 1 < words.size() && words[k + 1]->text == "(") {
-            out += "ifnull";
+            out += dialect == Dialect::Sqlite ? "ifnull" : "coalesce";
         } else if (t.kind == Kind::String && compared[k]) {
             const auto content = stringLiteralContent(t);
             const auto date = content ? parseSuiteDateLiteral(*content) : std::nullopt;
             out += date ? "'" + date->isoDate() + "'" : std::string(t.text);
         } else if (t.kind == Kind::Number && i + 1 < tokens.size() && tokens[i + 1].kind == Kind::Word) {
             // "=1and": the suite's server reads a number and a keyword glued
-            // together, SQLite refuses the pair unless they are apart.
+            // together, SQLite and PostgreSQL refuse the pair unless they are apart.
             out += t.text;
             out += ' ';
         } else {
@@ -153,6 +156,17 @@ std::string translateToSqlite(std::string_view sql) {
         }
     }
     return out;
+}
+
+}  // namespace quarnel::db
+
+namespace quarnel::db {
+
+Dialect dialectForDbmsName(std::string_view dbmsName) {
+    const std::string name = toUpperAscii(std::string(dbmsName));
+    if (name.find("POSTGRES") != std::string::npos) return Dialect::Postgres;
+    if (name.find("SQLITE") != std::string::npos) return Dialect::Sqlite;
+    return Dialect::SqlServer;
 }
 
 }  // namespace quarnel::db

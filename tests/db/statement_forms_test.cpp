@@ -8,6 +8,7 @@
 #include "common/error.h"
 #include "db/connection.h"
 #include "demo/demo_context.h"
+#include "support/backend_rows.h"
 #include "support/demo_db.h"
 
 using namespace quarnel;
@@ -165,5 +166,30 @@ TEST(StatementForms, ItemFetchesRunWithUserTextInTheirLikePatterns) {
     }
     for (const auto& form : fetchForms("vwi.itemdescription", "[x] isnull(''20240401'')", "20240401", "20260331")) {
         EXPECT_EQ(runAll(*con, form), 0) << form.name;
+    }
+}
+
+// On the server, and on its read replica, every lookup, transaction list and
+// fetch head finds what it finds in the SQLite file.
+TEST(StatementForms, GiveTheSameRowsOnTheServerAsOnTheFile) {
+    if (!quarnel::testing::testingOnServer()) GTEST_SKIP() << "compares the server with the SQLite file";
+    db::Connection file;
+    file.openSqlite(quarnel::testing::demoDatabasePath());
+    std::vector<Form> forms = lookupForms();
+    for (auto more : {listForms("2024/Apr/01", "2026/Mar/31"), fetchForms("a.brand", "O''Neil", "20240401", "20260331"),
+                      fetchForms("vwi.itemdescription", "a", "20240401", "20260331")}) {
+        forms.insert(forms.end(), more.begin(), more.end());
+    }
+    for (const auto& server : quarnel::testing::serversHoldingTheDemoWorld()) {
+        for (const auto& form : forms) {
+            try {
+                // Compared as sets: only a few of them order their rows.
+                auto expected = quarnel::testing::comparableRows(*file.execute(form.sql), true);
+                auto actual = quarnel::testing::comparableRows(*server.connection->execute(form.sql), true);
+                EXPECT_EQ(actual, expected) << server.name << ": " << form.name;
+            } catch (const QuarnelError& e) {
+                ADD_FAILURE() << server.name << ": " << form.name << ": " << e.description();
+            }
+        }
     }
 }

@@ -20,7 +20,7 @@ std::vector<std::string> shippedDefinitionFiles() {
 
 DemoDataSource::DemoDataSource() : saved_(settings()) {
     Settings s = saved_;
-    s.dataSources[s.adminDataSource] = demoDatabasePath();
+    s.dataSources[s.adminDataSource] = demoLocation();
     setSettings(s);
 }
 

@@ -58,11 +58,11 @@ void ReportWindowTest::TearDown() {
 }
 
 void ReportWindowTest::open(const WindowContext& context, const std::string& databasePath) {
-    const std::string path = databasePath.empty() ? demoDatabasePath() : databasePath;
-    settings().useOneDatabase(path);
+    const std::string location = databasePath.empty() ? demoLocation() : databasePath;
+    settings().useOneDatabase(location);
 
     auto connection = std::make_shared<db::Connection>();
-    connection->openSqlite(path);
+    connection->openLocation(location);
     clsQuarnel component;
     component.intCompanyID = context.company;
     component.intUserID = context.user;

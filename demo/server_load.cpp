@@ -1,0 +1,185 @@
+#include "demo/server_load.h"
+
+#include <sqlite3.h>
+
+#include <fmt/format.h>
+
+#include "common/error.h"
+#include "db/odbc_backend.h"
+#include "db/sql_tokenizer.h"
+#include "demo/schema_files.h"
+#include "demo/sqlite_file.h"
+
+namespace quarnel::demo {
+
+namespace {
+
+constexpr const char* kSource = "quarnel.demo";
+// Bound values per insert statement: PostgreSQL takes up to 65535.
+constexpr std::size_t kValuesPerInsert = 30000;
+
+using Kind = db::SqlToken::Kind;
+
+std::vector<std::string> tableNames(SqliteFile& file) {
+    std::vector<std::string> names;
+    auto query = file.prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\_%' ESCAPE '\\' ORDER BY rowid");
+    while (query.step()) names.push_back(query.text(0));
+    return names;
+}
+
+db::Value cellValue(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: return db::Value(static_cast<long long>(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT: return db::Value(sqlite3_column_double(stmt, column));
+    case SQLITE_NULL: return db::Value();
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return db::Value(std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))));
+    }
+    }
+}
+
+std::string insertStatement(const std::string& table, int columns, std::size_t rows) {
+    std::string row = "(";
+    for (int c = 0; c < columns; ++c) row += c ? ",?" : "?";
+    row += ")";
+    std::string sql = "INSERT INTO " + table + " VALUES ";
+    sql.reserve(sql.size() + rows * (row.size() + 1));
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (r) sql += ',';
+        sql += row;
+    }
+    return sql;
+}
+
+// Copies one table in batches of rows, each batch one statement.
+long long copyTable(sqlite3* source, db::OdbcBackend& server, const std::string& table) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(source, ("SELECT * FROM " + table).c_str(), -1, &raw, nullptr) != SQLITE_OK) {
+        throw QuarnelError(errnum::DatabaseError, kSource, fmt::format("Cannot read table {}: {}", table, sqlite3_errmsg(source)));
+    }
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+    const int columns = sqlite3_column_count(raw);
+    const std::size_t rowsPerBatch = std::max<std::size_t>(1, kValuesPerInsert / static_cast<std::size_t>(columns));
+    const std::string fullBatch = insertStatement(table, columns, rowsPerBatch);
+    std::vector<db::Value> values;
+    values.reserve(rowsPerBatch * static_cast<std::size_t>(columns));
+    long long copied = 0;
+    std::size_t rows = 0;
+    const auto flush = [&] {
+        if (rows == 0) return;
+        server.run(rows == rowsPerBatch ? fullBatch : insertStatement(table, columns, rows), values);
+        copied += static_cast<long long>(rows);
+        values.clear();
+        rows = 0;
+    };
+    for (;;) {
+        const int rc = sqlite3_step(raw);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) {
+            throw QuarnelError(errnum::DatabaseError, kSource, fmt::format("Cannot read table {}: {}", table, sqlite3_errmsg(source)));
+        }
+        for (int c = 0; c < columns; ++c) values.push_back(cellValue(raw, c));
+        if (++rows == rowsPerBatch) flush();
+    }
+    flush();
+    return copied;
+}
+
+}  // namespace
+
+std::string serverSchemaDdl(std::string_view sqliteDdl) {
+    std::string out;
+    out.reserve(sqliteDdl.size() + 256);
+    for (const db::SqlToken& t : db::tokenizeSql(sqliteDdl)) {
+        if (t.isWord("TEXT")) {
+            out += "citext";
+        } else if (t.isWord("INTEGER")) {
+            out += "bigint";
+        } else if (t.isWord("REAL")) {
+            out += "double precision";
+        } else {
+            out += t.text;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> splitStatements(std::string_view script) {
+    std::vector<std::string> statements;
+    std::string current;
+    const auto push = [&] {
+        if (current.find_first_not_of(" \t\r\n") != std::string::npos) statements.push_back(current);
+        current.clear();
+    };
+    for (const db::SqlToken& t : db::tokenizeSql(script)) {
+        if (t.kind == Kind::Comment) continue;
+        if (t.kind == Kind::Other && t.text == ";") {
+            push();
+        } else {
+            current += t.text;
+        }
+    }
+    push();
+    return statements;
+}
+
+void loadDemoIntoServer(const std::string& sqlitePath, const std::string& connection, bool replace,
+                        const std::function<void(const std::string&)>& progress) {
+    const auto say = [&](const std::string& line) {
+        if (progress) progress(line);
+    };
+    db::OdbcBackend server(connection, /*readOnly=*/false);
+    if (server.dialect() != db::Dialect::Postgres) {
+        throw QuarnelError(errnum::DatabaseError, kSource,
+                           fmt::format("The demo world loads into PostgreSQL only; {} is {}", server.describe(),
+                                       server.dbmsName().empty() ? "an unknown server" : server.dbmsName()));
+    }
+    SqliteFile file(sqlitePath, SqliteFile::Mode::ReadOnly);
+    const std::vector<std::string> tables = tableNames(file);
+    const SchemaFiles& schema = schemaFiles();
+
+    {
+        auto probe = server.open("SELECT count(*) FROM pg_tables WHERE schemaname = current_schema() AND tablename = 'demo_info'",
+                                 db::CursorType::ForwardOnly, {});
+        if (probe->field(0).toInteger() > 0 && !replace) {
+            throw QuarnelError(errnum::DatabaseError, kSource,
+                               fmt::format("{} already holds a demo world: give --force to replace it", server.describe()));
+        }
+    }
+    server.begin();
+    try {
+        for (const std::string& view : splitStatements(schema.views)) {
+            const auto tokens = db::tokenizeSql(view);
+            for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+                if (tokens[i].isWord("VIEW")) {
+                    for (std::size_t k = i + 1; k < tokens.size(); ++k) {
+                        if (tokens[k].kind != Kind::Space) {
+                            server.run(fmt::format("DROP VIEW IF EXISTS {} CASCADE", tokens[k].text));
+                            break;
+                        }
+                    }
+                    break;
+                }
+            }
+        }
+        for (const std::string& table : tables) server.run(fmt::format("DROP TABLE IF EXISTS {} CASCADE", table));
+        for (const std::string& statement : splitStatements(serverSchemaDdl(schema.tables))) server.run(statement);
+        for (const std::string& table : tables) {
+            const long long rows = copyTable(file.handle(), server, table);
+            say(fmt::format("{}: {} rows", table, rows));
+        }
+        for (const std::string& statement : splitStatements(schema.indexes)) server.run(statement);
+        for (const std::string& statement : splitStatements(schema.views)) server.run(statement);
+        server.commit();
+    } catch (...) {
+        try {
+            server.rollback();
+        } catch (...) {
+        }
+        throw;
+    }
+    server.run("ANALYZE");
+}
+
+}  // namespace quarnel::demo

@@ -1,0 +1,29 @@
+#pragma once
+// The demo world on a database server: the schema of demo/schema/*.sql (one
+// description for both backends, its column types mapped as
+// serverSchemaDdl shows) created through ODBC, and the rows of a generated
+// demo database copied in with multi-row inserts of bound values.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarnel::demo {
+
+// The tables script as a PostgreSQL server takes it: TEXT becomes citext (texts
+// compare without regard to case, as on the suite's server), INTEGER bigint
+// (SQLite's integers are 64-bit), REAL double precision. Nothing else changes.
+std::string serverSchemaDdl(std::string_view sqliteDdl);
+
+// The statements of a script, split at the semicolons outside literals and
+// comments; blank ones dropped.
+std::vector<std::string> splitStatements(std::string_view script);
+
+// Loads the demo database file sqlitePath into the server behind connection
+// (a DSN or a connection string). The server must be PostgreSQL with the
+// citext extension installed. Tables of an earlier load are replaced only when
+// replace is true (otherwise: QuarnelError). progress gets one line per table.
+void loadDemoIntoServer(const std::string& sqlitePath, const std::string& connection, bool replace,
+                        const std::function<void(const std::string&)>& progress = {});
+
+}  // namespace quarnel::demo

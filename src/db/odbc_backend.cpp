@@ -1,0 +1,526 @@
+#include "db/odbc_backend.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "common/error.h"
+#include "common/settings.h"
+#include "common/text.h"
+#include "db/db_errors.h"
+#include "db/odbc_text.h"
+#include "db/sql_tokenizer.h"
+
+namespace quarnel::db {
+
+struct OdbcHandles {
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    bool connected = false;
+
+    OdbcHandles() = default;
+    OdbcHandles(const OdbcHandles&) = delete;
+    OdbcHandles& operator=(const OdbcHandles&) = delete;
+    ~OdbcHandles() {
+        if (connected) SQLDisconnect(dbc);
+        if (dbc != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        if (env != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, env);
+    }
+};
+
+namespace {
+
+constexpr const char* kSource = "ODBC";
+
+// Rows per block of a forward-only read, and the memory one block may take.
+constexpr SQLULEN kMaxBlockRows = 500;
+constexpr std::size_t kBlockBytes = 4 * 1024 * 1024;
+// Widest text bound per row (characters); a driver that reports no size, or a
+// larger one, gets this width, and a longer text is an error, not a cut.
+constexpr SQLULEN kMaxTextChars = 8190;
+
+bool succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+// Every diagnostic record of a handle as "[SQLSTATE] text; ...".
+std::string diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
+    std::string out;
+    for (SQLSMALLINT i = 1;; ++i) {
+        SQLCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        SQLCHAR text[2048] = {};
+        SQLSMALLINT length = 0;
+        const SQLRETURN rc = SQLGetDiagRec(type, handle, i, state, &native, text, sizeof text, &length);
+        if (!succeeded(rc)) break;
+        if (!out.empty()) out += "; ";
+        out += fmt::format("[{}] {}", reinterpret_cast<const char*>(state), reinterpret_cast<const char*>(text));
+    }
+    return out.empty() ? "no further detail from the driver" : out;
+}
+
+// The password of a connection string never reaches a message: a driver that
+// echoes it back has it cut out.
+std::string withoutPassword(std::string text, const std::string& connection) {
+    for (const char* key : {"PWD", "Password"}) {
+        const std::string secret = connectionStringValue(connection, key);
+        if (secret.size() < 2) continue;
+        for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at)) {
+            text.replace(at, secret.size(), "***");
+        }
+    }
+    return text;
+}
+
+struct StatementHandle {
+    SQLHSTMT h = SQL_NULL_HSTMT;
+    StatementHandle() = default;
+    StatementHandle(const StatementHandle&) = delete;
+    StatementHandle& operator=(const StatementHandle&) = delete;
+    ~StatementHandle() {
+        if (h != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, h);
+    }
+};
+
+// Parameter buffers live until the statement has run.
+struct BoundParameters {
+    std::vector<SQLBIGINT> integers;
+    std::vector<double> doubles;
+    std::vector<std::u16string> texts;
+    std::vector<SQLLEN> indicators;
+};
+
+SQLRETURN bindParameters(SQLHSTMT stmt, const std::vector<Value>& params, BoundParameters& b) {
+    const std::size_t n = params.size();
+    b.integers.assign(n, 0);
+    b.doubles.assign(n, 0);
+    b.texts.assign(n, {});
+    b.indicators.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto number = static_cast<SQLUSMALLINT>(i + 1);
+        const Value& v = params[i];
+        SQLRETURN rc = SQL_SUCCESS;
+        switch (v.type()) {
+        case Value::Type::Null:
+            // A typed null: the server knows what it compares with.
+            b.indicators[i] = SQL_NULL_DATA;
+            rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 1, 0, nullptr, 0,
+                                  &b.indicators[i]);
+            break;
+        case Value::Type::Integer:
+        case Value::Type::Boolean:
+            b.integers[i] = v.type() == Value::Type::Boolean ? (v.toBoolean() ? 1 : 0) : v.toInteger();
+            rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &b.integers[i], 0,
+                                  &b.indicators[i]);
+            break;
+        case Value::Type::Double:
+            b.doubles[i] = v.toDouble();
+            rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &b.doubles[i], 0,
+                                  &b.indicators[i]);
+            break;
+        case Value::Type::Date:  // dates are kept as ISO text, as on the embedded database
+        case Value::Type::Text: {
+            b.texts[i] = utf8ToUtf16(v.type() == Value::Type::Date ? v.toDate().iso() : v.toText());
+            b.indicators[i] = static_cast<SQLLEN>(b.texts[i].size() * sizeof(char16_t));
+            rc = SQLBindParameter(stmt, number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
+                                  std::max<SQLULEN>(b.texts[i].size(), 1), 0, b.texts[i].data(),
+                                  b.indicators[i], &b.indicators[i]);
+            break;
+        }
+        }
+        if (!succeeded(rc)) return rc;
+    }
+    return SQL_SUCCESS;
+}
+
+enum class ColumnKind { Integer, Double, Date, Text };
+
+struct Column {
+    std::string name;
+    ColumnKind kind = ColumnKind::Text;
+    SQLULEN textChars = 0;  // Text: characters bound per row, terminator excluded
+    std::vector<char> buffer;
+    std::vector<SQLLEN> indicators;
+};
+
+ColumnKind kindOf(SQLSMALLINT type) {
+    switch (type) {
+    case SQL_BIT:
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT: return ColumnKind::Integer;
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_NUMERIC:
+    case SQL_DECIMAL: return ColumnKind::Double;
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_DATE:
+    case SQL_TIMESTAMP: return ColumnKind::Date;
+    default: return ColumnKind::Text;
+    }
+}
+
+std::size_t bytesPerRow(const Column& c) {
+    switch (c.kind) {
+    case ColumnKind::Integer: return sizeof(SQLBIGINT);
+    case ColumnKind::Double: return sizeof(double);
+    case ColumnKind::Date: return sizeof(SQL_TIMESTAMP_STRUCT);
+    case ColumnKind::Text: return (c.textChars + 1) * sizeof(char16_t);
+    }
+    return 0;
+}
+
+class OdbcRecordset final : public Recordset {
+public:
+    OdbcRecordset(std::shared_ptr<OdbcHandles> handles, std::unique_ptr<StatementHandle> stmt, CursorType cursor,
+                  std::string statementText, std::string describe, bool namesFolded)
+        : handles_(std::move(handles)), stmt_(std::move(stmt)), keyset_(cursor == CursorType::Keyset),
+          statementText_(std::move(statementText)), describe_(std::move(describe)) {
+        bindColumns();
+        if (namesFolded) spellNamesAsWritten();
+        if (keyset_) {
+            while (fetchBlock()) {
+                for (auto& row : block_) rows_.push_back(std::move(row));
+            }
+            finish();
+            eof_ = rows_.empty();
+        } else {
+            eof_ = !fetchBlock();
+        }
+    }
+
+    bool eof() const override {
+        requireOpen();
+        return eof_;
+    }
+
+    void moveNext() override {
+        requireOpen();
+        if (eof_) throw noCurrentRecord();
+        if (keyset_) {
+            eof_ = ++pos_ >= rows_.size();
+        } else if (++pos_ >= block_.size()) {
+            eof_ = !fetchBlock();
+        }
+    }
+
+    int fieldCount() const override {
+        requireOpen();
+        return static_cast<int>(columns_.size());
+    }
+
+    std::string fieldName(int index) const override {
+        requireOpen();
+        return columns_.at(checkedIndex(index)).name;
+    }
+
+    const Value& field(int index) const override { return current(checkedIndex(index)); }
+
+    const Value& field(std::string_view name) const override {
+        requireOpen();
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            if (equalsIgnoringCase(columns_[i].name, name)) return current(i);
+        }
+        throw itemNotFound(name);
+    }
+
+    long recordCount() const override {
+        requireOpen();
+        return keyset_ ? static_cast<long>(rows_.size()) : -1;
+    }
+
+    void close() override {
+        finish();
+        handles_.reset();
+        rows_.clear();
+        block_.clear();
+        open_ = false;
+    }
+
+    bool isOpen() const override { return open_; }
+
+private:
+    void requireOpen() const {
+        if (!open_) throw objectClosed("Recordset");
+    }
+
+    std::size_t checkedIndex(int index) const {
+        requireOpen();
+        if (index < 0 || static_cast<std::size_t>(index) >= columns_.size()) throw itemNotFound(std::to_string(index));
+        return static_cast<std::size_t>(index);
+    }
+
+    const Value& current(std::size_t column) const {
+        if (eof_) throw noCurrentRecord();
+        return (keyset_ ? rows_[pos_] : block_[pos_])[column];
+    }
+
+    [[noreturn]] void fail(const std::string& what) const {
+        throw QuarnelError(errnum::DatabaseError, kSource,
+                           fmt::format("{}: {}", what, diagnostics(SQL_HANDLE_STMT, stmt_->h)));
+    }
+
+    void bindColumns() {
+        SQLSMALLINT count = 0;
+        if (!succeeded(SQLNumResultCols(stmt_->h, &count))) fail("Reading the columns of \"" + statementText_ + "\" failed");
+        std::size_t rowBytes = 0;
+        columns_.resize(static_cast<std::size_t>(count));
+        for (SQLUSMALLINT i = 0; i < static_cast<SQLUSMALLINT>(count); ++i) {
+            SQLWCHAR name[512] = {};
+            SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+            SQLULEN size = 0;
+            if (!succeeded(SQLDescribeColW(stmt_->h, i + 1, name, 512, &nameLength, &type, &size, &digits, &nullable))) {
+                fail("Reading the columns of \"" + statementText_ + "\" failed");
+            }
+            Column& c = columns_[i];
+            c.name = utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(name),
+                                                     static_cast<std::size_t>(std::min<SQLSMALLINT>(nameLength, 511))));
+            c.kind = kindOf(type);
+            c.textChars = size == 0 || size > kMaxTextChars ? kMaxTextChars : std::max<SQLULEN>(size, 40);
+            rowBytes += bytesPerRow(c);
+        }
+        blockRows_ = std::clamp<SQLULEN>(kBlockBytes / std::max<std::size_t>(rowBytes, 1), 1, kMaxBlockRows);
+        SQLSetStmtAttr(stmt_->h, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
+        if (!succeeded(SQLSetStmtAttr(stmt_->h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockRows_), 0))) {
+            blockRows_ = 1;  // a driver without row arrays reads a row per call
+        }
+        SQLSetStmtAttr(stmt_->h, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0);
+        for (SQLUSMALLINT i = 0; i < static_cast<SQLUSMALLINT>(count); ++i) {
+            Column& c = columns_[i];
+            const std::size_t width = bytesPerRow(c);
+            c.buffer.assign(width * blockRows_, 0);
+            c.indicators.assign(blockRows_, 0);
+            const SQLSMALLINT cType = c.kind == ColumnKind::Integer ? SQL_C_SBIGINT
+                                      : c.kind == ColumnKind::Double ? SQL_C_DOUBLE
+                                      : c.kind == ColumnKind::Date   ? SQL_C_TYPE_TIMESTAMP
+                                                                     : SQL_C_WCHAR;
+            if (!succeeded(SQLBindCol(stmt_->h, i + 1, cType, c.buffer.data(), static_cast<SQLLEN>(width),
+                                      c.indicators.data()))) {
+                fail("Binding the columns of \"" + statementText_ + "\" failed");
+            }
+        }
+    }
+
+    // A server that folds unquoted names to lower case hands "arrivalid" back
+    // for "ArrivalID": the name takes the spelling the statement gives it, as
+    // the suite's server keeps it (a list view shows it as its heading).
+    void spellNamesAsWritten() {
+        const std::vector<SqlToken> tokens = tokenizeSql(statementText_);
+        for (Column& c : columns_) {
+            // A quoted name keeps its case on the server already.
+            if (c.name != toLowerAscii(c.name)) continue;
+            for (const SqlToken& t : tokens) {
+                if (t.kind == SqlToken::Kind::Word && equalsIgnoringCase(t.text, c.name)) {
+                    c.name = std::string(t.text);
+                    break;
+                }
+            }
+        }
+    }
+
+    Value valueAt(const Column& c, std::size_t row) const {
+        const SQLLEN indicator = c.indicators[row];
+        if (indicator == SQL_NULL_DATA) return Value();
+        const char* cell = c.buffer.data() + row * bytesPerRow(c);
+        switch (c.kind) {
+        case ColumnKind::Integer: {
+            SQLBIGINT v;
+            std::memcpy(&v, cell, sizeof v);
+            return Value(static_cast<long long>(v));
+        }
+        case ColumnKind::Double: {
+            double v;
+            std::memcpy(&v, cell, sizeof v);
+            return Value(v);
+        }
+        case ColumnKind::Date: {
+            SQL_TIMESTAMP_STRUCT t;
+            std::memcpy(&t, cell, sizeof t);
+            DateTime d{};
+            d.year = t.year;
+            d.month = t.month;
+            d.day = t.day;
+            d.hour = t.hour;
+            d.minute = t.minute;
+            d.second = t.second;
+            return Value(d);
+        }
+        case ColumnKind::Text: {
+            const std::size_t capacity = c.textChars * sizeof(char16_t);
+            if (indicator == SQL_NO_TOTAL || static_cast<std::size_t>(indicator) > capacity) {
+                throw QuarnelError(errnum::DatabaseError, kSource,
+                                   fmt::format("The column {} of \"{}\" holds a text longer than {} characters",
+                                               c.name, statementText_, c.textChars));
+            }
+            std::u16string text(static_cast<std::size_t>(indicator) / sizeof(char16_t), u'\0');
+            std::memcpy(text.data(), cell, text.size() * sizeof(char16_t));
+            return Value(utf16ToUtf8(text));
+        }
+        }
+        return Value();
+    }
+
+    // Reads the next block of rows into block_; false at the end.
+    bool fetchBlock() {
+        block_.clear();
+        pos_ = 0;
+        if (!stmt_) return false;
+        fetched_ = 0;
+        const SQLRETURN rc = SQLFetch(stmt_->h);
+        if (rc == SQL_NO_DATA || (succeeded(rc) && fetched_ == 0)) {
+            finish();
+            return false;
+        }
+        if (!succeeded(rc)) fail(fmt::format("Reading the rows of \"{}\" from {} failed", statementText_, describe_));
+        block_.resize(fetched_);
+        for (SQLULEN r = 0; r < fetched_; ++r) {
+            block_[r].reserve(columns_.size());
+            for (const Column& c : columns_) block_[r].push_back(valueAt(c, r));
+        }
+        return true;
+    }
+
+    // Frees the statement once the last row is read, closing its cursor.
+    void finish() { stmt_.reset(); }
+
+    std::shared_ptr<OdbcHandles> handles_;
+    std::unique_ptr<StatementHandle> stmt_;
+    bool keyset_;
+    std::string statementText_;
+    std::string describe_;
+    std::vector<Column> columns_;
+    SQLULEN blockRows_ = 1;
+    SQLULEN fetched_ = 0;
+    std::vector<std::vector<Value>> rows_;   // keyset: every row
+    std::vector<std::vector<Value>> block_;  // forward-only: the current block
+    std::size_t pos_ = 0;
+    bool eof_ = true;
+    bool open_ = true;
+};
+
+}  // namespace
+
+std::string odbcConnectionString(const std::string& connection) {
+    if (connection.find('=') != std::string::npos) return connection;
+    return "DSN=" + connection;
+}
+
+OdbcBackend::OdbcBackend(std::string connection, bool readOnly)
+    : connection_(odbcConnectionString(connection)), handles_(std::make_shared<OdbcHandles>()) {
+    OdbcHandles& h = *handles_;
+    const auto cannotOpen = [&](SQLSMALLINT type, SQLHANDLE handle) {
+        const std::string detail = handle ? diagnostics(type, handle) : "the ODBC driver manager is not available";
+        return QuarnelError(errnum::ConnectionFailed, kSource,
+                            fmt::format("Cannot connect to {}: {}", describe(), withoutPassword(detail, connection_)));
+    };
+    if (!succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h.env))) throw cannotOpen(0, nullptr);
+    SQLSetEnvAttr(h.env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    if (!succeeded(SQLAllocHandle(SQL_HANDLE_DBC, h.env, &h.dbc))) throw cannotOpen(SQL_HANDLE_ENV, h.env);
+    SQLSetConnectAttr(h.dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(15), 0);
+    if (readOnly) {
+        // Only a hint: a driver without read-only connections ignores it.
+        SQLSetConnectAttr(h.dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+    }
+    std::u16string text = utf8ToUtf16(connection_);
+    const SQLRETURN rc = SQLDriverConnectW(h.dbc, nullptr, reinterpret_cast<SQLWCHAR*>(text.data()),
+                                           static_cast<SQLSMALLINT>(text.size()), nullptr, 0, nullptr,
+                                           SQL_DRIVER_NOPROMPT);
+    std::fill(text.begin(), text.end(), u'\0');  // the copy that may hold the password
+    if (!succeeded(rc)) throw cannotOpen(SQL_HANDLE_DBC, h.dbc);
+    h.connected = true;
+    SQLCHAR name[256] = {};
+    SQLSMALLINT length = 0;
+    if (succeeded(SQLGetInfo(h.dbc, SQL_DBMS_NAME, name, sizeof name, &length))) {
+        dbmsName_ = reinterpret_cast<const char*>(name);
+    }
+    dialect_ = dialectForDbmsName(dbmsName_);
+}
+
+OdbcBackend::~OdbcBackend() = default;
+
+std::string OdbcBackend::describe() const {
+    return "ODBC " + describeConnectionString(connection_);
+}
+
+namespace {
+
+std::unique_ptr<StatementHandle> prepared(OdbcHandles& h, const std::string& sql, const std::string& original,
+                                          const std::string& where, const std::vector<Value>& params,
+                                          BoundParameters& bound, SQLULEN cursorType) {
+    auto stmt = std::make_unique<StatementHandle>();
+    if (!succeeded(SQLAllocHandle(SQL_HANDLE_STMT, h.dbc, &stmt->h))) {
+        throw QuarnelError(errnum::DatabaseError, kSource,
+                           fmt::format("Cannot run \"{}\" on {}: {}", original, where, diagnostics(SQL_HANDLE_DBC, h.dbc)));
+    }
+    const auto rejected = [&] {
+        return QuarnelError(errnum::DatabaseError, kSource,
+                            fmt::format("The statement \"{}\" was rejected by {}: {}", original, where,
+                                        diagnostics(SQL_HANDLE_STMT, stmt->h)));
+    };
+    SQLSetStmtAttr(stmt->h, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(cursorType), 0);
+    std::u16string text = utf8ToUtf16(sql);
+    if (!succeeded(SQLPrepareW(stmt->h, reinterpret_cast<SQLWCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size())))) {
+        throw rejected();
+    }
+    SQLSMALLINT markers = 0;
+    if (succeeded(SQLNumParams(stmt->h, &markers)) && markers != static_cast<SQLSMALLINT>(params.size())) {
+        throw QuarnelError(errnum::DatabaseError, kSource,
+                           fmt::format("The statement \"{}\" has {} placeholders but {} values were given", original,
+                                       markers, params.size()));
+    }
+    if (!succeeded(bindParameters(stmt->h, params, bound))) throw rejected();
+    const SQLRETURN rc = SQLExecute(stmt->h);
+    if (!succeeded(rc) && rc != SQL_NO_DATA) throw rejected();
+    return stmt;
+}
+
+}  // namespace
+
+std::unique_ptr<Recordset> OdbcBackend::open(const std::string& sql, CursorType cursor,
+                                             const std::vector<Value>& params) {
+    if (sql.find_first_not_of(" \t\r\n") == std::string::npos) {
+        throw QuarnelError(errnum::DatabaseError, kSource, "No statement to run: the command text is empty");
+    }
+    BoundParameters bound;
+    // Both kinds read forward: a keyset recordset reads every row at once.
+    auto stmt = prepared(*handles_, translateSuiteSql(sql, dialect_), sql, describe(), params, bound,
+                         SQL_CURSOR_FORWARD_ONLY);
+    return std::make_unique<OdbcRecordset>(handles_, std::move(stmt), cursor, sql, describe(),
+                                           dialect_ == Dialect::Postgres);
+}
+
+void OdbcBackend::run(const std::string& sql, const std::vector<Value>& params) {
+    BoundParameters bound;
+    prepared(*handles_, sql, sql.size() > 200 ? sql.substr(0, 200) + "..." : sql, describe(), params, bound,
+             SQL_CURSOR_FORWARD_ONLY);
+}
+
+void OdbcBackend::begin() {
+    if (!succeeded(SQLSetConnectAttr(handles_->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))) {
+        throw QuarnelError(errnum::DatabaseError, kSource,
+                           fmt::format("Cannot start a transaction on {}: {}", describe(), diagnostics(SQL_HANDLE_DBC, handles_->dbc)));
+    }
+}
+
+namespace {
+
+void endTransaction(OdbcHandles& h, SQLSMALLINT how, const std::string& where) {
+    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, h.dbc, how);
+    SQLSetConnectAttr(h.dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    if (!succeeded(rc)) {
+        throw QuarnelError(errnum::DatabaseError, kSource,
+                           fmt::format("Cannot end the transaction on {}: {}", where, diagnostics(SQL_HANDLE_DBC, h.dbc)));
+    }
+}
+
+}  // namespace
+
+void OdbcBackend::commit() { endTransaction(*handles_, SQL_COMMIT, describe()); }
+void OdbcBackend::rollback() { endTransaction(*handles_, SQL_ROLLBACK, describe()); }
+
+}  // namespace quarnel::db

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "db/sqlite_dialect.h"
+
+using quarnel::db::Dialect;
+using quarnel::db::dialectForDbmsName;
+using quarnel::db::translateSuiteSql;
+
+// Where the dialects part ways; the SQLite rules themselves are tested in
+// depth beside the SQLite backend.
+TEST(Dialects, EachServerGetsItsOwnForm) {
+    const struct {
+        const char* suite;
+        const char* sqlite;
+        const char* postgres;
+    } cases[] = {
+        {"select isnull(a.part_code,'')part_code, [Arrival No] from t",
+         "select ifnull(a.part_code,'')part_code, \"Arrival No\" from t",
+         "select coalesce(a.part_code,'')part_code, \"Arrival No\" from t"},
+        {"where a.itemcategoryid =17and d >= '2026/Dec/04' and x like '%isnull(%'",
+         "where a.itemcategoryid =17 and d >= '2026-12-04' and x like '%isnull(%'",
+         "where a.itemcategoryid =17 and d >= '2026-12-04' and x like '%isnull(%'"},
+        {"select distinct(ItemID) from t where n = ? and x isnull",
+         "select distinct(ItemID) from t where n = ? and x isnull",
+         "select distinct(ItemID) from t where n = ? and x isnull"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(translateSuiteSql(c.suite, Dialect::SqlServer), c.suite);
+        EXPECT_EQ(translateSuiteSql(c.suite, Dialect::Sqlite), c.sqlite);
+        EXPECT_EQ(translateSuiteSql(c.suite, Dialect::Postgres), c.postgres);
+    }
+}
+
+TEST(Dialects, ChosenByTheDbmsNameTheDriverReports) {
+    const struct {
+        const char* name;
+        Dialect dialect;
+    } cases[] = {
+        {"PostgreSQL", Dialect::Postgres},
+        {"postgresql 15.20", Dialect::Postgres},
+        {"Microsoft SQL Server", Dialect::SqlServer},
+        {"SQLite", Dialect::Sqlite},
+        {"", Dialect::SqlServer},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dialectForDbmsName(c.name), c.dialect) << c.name;
+}
