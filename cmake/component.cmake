@@ -2,13 +2,6 @@
 # wiring, the headless report run) and, with Qt, libquarnel.so, the one shared
 # library that holds the whole component and exports only the C interface.
 
-# Libraries go to lib/<multiarch> under any prefix, as on Debian, so an
-# installed tree looks the same wherever it is put.
-if(NOT DEFINED CMAKE_INSTALL_LIBDIR AND CMAKE_LIBRARY_ARCHITECTURE)
-  set(CMAKE_INSTALL_LIBDIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}" CACHE PATH "Object code libraries (lib/<multiarch>)")
-endif()
-include(GNUInstallDirs)
-
 # The installed code finds share/quarnel relative to its own file, so the
 # tree can be moved: these are the paths from bin/ and from the library
 # folder to it.

@@ -4,7 +4,7 @@ unset QT_QPA_PLATFORM  # the real X platform, not the off-screen one
 
 # A host left running by a failed check ends with the test.
 host=""
-trap '[ -n "$host" ] && kill "$host" 2>/dev/null; rm -rf "$WORK"' EXIT
+trap 'if [ -n "$host" ]; then kill "$host" 2>/dev/null || true; fi; rm -rf "$WORK"' EXIT
 
 # The id of the first window whose title matches, waiting up to 60 s.
 wait_window() {
