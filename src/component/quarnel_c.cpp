@@ -85,8 +85,12 @@ quarnel::clsQuarnel& objectOf(quarnel_cls* object) {
     return object->object;
 }
 
+QuarnelError nullArgument(const char* what) {
+    return QuarnelError(errnum::InvalidUseOfNull, kSource, std::string("Invalid use of Null: ") + what);
+}
+
 std::string textOf(const char* text, const char* what) {
-    if (!text) throw QuarnelError(errnum::InvalidUseOfNull, kSource, std::string("Invalid use of Null: ") + what);
+    if (!text) throw nullArgument(what);
     return text;
 }
 
@@ -198,7 +202,7 @@ long quarnel_run_report(quarnel_cls* object, const char* report_key, const char*
         auto& c = objectOf(object);
         const std::string key = textOf(report_key, "the report key");
         const std::string path = textOf(out_path, "the output file");
-        if (criteria_count > 0 && !criteria) textOf(nullptr, "the criteria");
+        if (criteria_count > 0 && !criteria) throw nullArgument("the criteria");
         std::vector<quarnel::component::DriverAction> actions;
         for (size_t i = 0; i < criteria_count; ++i) actions.push_back(criterionOf(criteria[i]));
 

@@ -142,6 +142,9 @@ TEST_F(CInterfaceTest, BadUseGivesAnErrorNumberSourceAndDescription) {
         {"null output file", [&](quarnel_cls* o, auto&) {
              return quarnel_run_report(o, "Itemstock", one, 1, nullptr, nullptr);
          }, errnum::InvalidUseOfNull, "output file"},
+        {"a criterion the window asks for", [&](quarnel_cls* o, auto& d) {
+             return quarnel_run_report(o, "GbincardAudit", nullptr, 0, (d + "/x.pdf").c_str(), nullptr);
+         }, errnum::InvalidProcedureCall, "Select Category"},
         {"a format nobody exports", [&](quarnel_cls* o, auto& d) {
              return quarnel_run_report(o, "Itemstock", one, 1, (d + "/x.doc").c_str(), nullptr);
          }, 0, ".doc"},
