@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/error.h"
+#include "common/install_paths.h"
 
 namespace quarnel::demo {
 namespace {
@@ -17,9 +18,7 @@ std::vector<fs::path> candidateFolders() {
     std::vector<fs::path> folders;
     if (const char* dir = std::getenv("QUARNEL_DEMO_SCHEMA_DIR"); dir && *dir) folders.emplace_back(dir);
     folders.emplace_back(fs::path(QUARNEL_SOURCE_DIR) / "demo" / "schema");
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) folders.push_back(exe.parent_path().parent_path() / "share" / "quarnel" / "demo" / "schema");
+    if (const std::string data = installedDataDir(); !data.empty()) folders.push_back(fs::path(data) / "demo" / "schema");
     folders.emplace_back(fs::path(QUARNEL_INSTALL_DATADIR) / "demo" / "schema");
     return folders;
 }

@@ -12,6 +12,8 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "component/headless_window.h"
+#include "component/window_actions.h"
 #include "db/connection.h"
 #include "entry/cls_quarnel.h"
 #include "entry/error_routine.h"
@@ -26,13 +28,11 @@ class frmnewReport;
 
 namespace quarnel::app {
 
-// One --set CONTROL=VALUE or --key CONTROL=KEY, kept in command-line order.
-struct DriverAction {
-    enum class Kind { Set, Key };
-    Kind kind = Kind::Set;
-    std::string control;
-    std::string value;
-};
+using component::DriverAction;
+using component::applyKey;
+using component::applySet;
+using component::keyCodeFromName;
+using component::parseAction;
 
 struct ContextOptions {
     std::string db;                        // --db FILE; empty: the demo database
@@ -50,9 +50,6 @@ struct ContextOptions {
 // --key to the (sub)command. --set and --key are recorded into
 // options.actions as they are parsed, so their relative order is kept.
 void addContextOptions(CLI::App& app, ContextOptions& options);
-
-// "CONTROL=VALUE" split at the first '='; a text without '=' is an error.
-DriverAction parseAction(DriverAction::Kind kind, const std::string& text);
 
 // The database of a run: the --connect data source, the --db file, or the
 // demo database (created when missing). It is mapped as data source
@@ -72,51 +69,31 @@ clsQuarnel runComponent(const ContextOptions& options, db::ConnectionPtr connect
 // A report window opened headlessly. The constructor maps the database (the
 // --db file, or the demo database created when missing) as the host's
 // connection, as data source "admindsnv2" and as the window's own connection
-// string, installs a RecordingHost and an error observer, and loads the report
-// window through clsQuarnel::Show with the run context. The destructor
-// unloads the window and removes the observer.
+// string, and opens the report window without a screen through
+// clsQuarnel::Show with the run context (component::HeadlessWindow). The
+// destructor unloads the window.
 class Session {
 public:
     explicit Session(const ContextOptions& options);
-    ~Session();
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
 
-    forms::RecordingHost& host() { return host_; }
-    reportwindow::frmnewReport& window();
+    forms::RecordingHost& host() { return window_->host(); }
+    reportwindow::frmnewReport& window() { return window_->window(); }
+    component::HeadlessWindow& headless() { return *window_; }
     const db::ConnectionPtr& connection() const { return connection_; }
     const std::string& databasePath() const { return databasePath_; }
-    const std::vector<ErrorReport>& errors() const { return errors_; }
+    const std::vector<ErrorReport>& errors() const { return window_->errors(); }
 
     // Clicks --node (when given) and applies every action in order.
     void act();
-    void clickNode(const std::string& key);
-    void apply(const DriverAction& action);
+    void clickNode(const std::string& key) { window_->clickNode(key); }
+    void apply(const DriverAction& action) { window_->apply(action); }
 
 private:
-    static void observe(const ErrorReport& report, void* self);
-
     ContextOptions options_;
-    forms::RecordingHost host_;
-    forms::UiHost* previousHost_ = nullptr;
     std::string databasePath_;
     db::ConnectionPtr connection_;
-    std::vector<ErrorReport> errors_;
+    std::unique_ptr<component::HeadlessWindow> window_;
 };
-
-// --set on one control of a form: check box / option button 0 or 1; date
-// picker YYYY-MM-DD; combo box exact entry text, "#N" (item data N) or "-1";
-// list box a comma-separated list of item data to tick (the rest unticked);
-// list view the document identifier of the row to select; text box its text.
-// For cboItem, "#N" without such an entry puts item N in as the item lookup
-// window hands an item back. Bad values fail with a QuarnelError.
-void applySet(forms::Form& form, const std::string& control, const std::string& value);
-
-// --key: "Enter", "Tab", "Esc", "F3" or a key code number, sent to the control
-// as the platform delivers it (key down, key press, key up); control "form"
-// sends it to the form's own key handlers.
-void applyKey(forms::Form& form, const std::string& control, const std::string& key);
-int keyCodeFromName(const std::string& key);  // QuarnelError for an unknown name
 
 // {"text", "title", "icon"} per message and {"form", "user", "procedure",
 // "number", "source", "description", "context"} per error report.

@@ -3,6 +3,7 @@
 
 #include "app/quarnel/commands.h"
 #include "common/error.h"
+#include "quarnel_version.h"
 
 namespace quarnel::app {
 std::vector<Command>& commands() {
@@ -13,6 +14,7 @@ std::vector<Command>& commands() {
 
 int main(int argc, char** argv) {
     CLI::App app{"quarnel - inventory reports for godowns"};
+    app.set_version_flag("--version", QUARNEL_VERSION);
     app.require_subcommand(1);
     std::vector<std::pair<CLI::App*, std::function<int()>>> runners;
     for (auto& cmd : quarnel::app::commands()) {

@@ -7,15 +7,8 @@
 
 #include "app/quarnel/driver.h"
 #include "common/error.h"
-#include "engine/engine.h"
-#include "engine/preview_sink.h"
+#include "component/headless_window.h"
 #include "engine/report_document.h"
-#include "engine/report_export.h"
-#include "reportwindow/frmnewreport.h"
-
-#ifdef QUARNEL_WITH_QT
-#include "qt/report_headless.h"
-#endif
 
 namespace quarnel::app {
 
@@ -28,38 +21,19 @@ void addRunOutOptions(CLI::App& run, RunOutOptions& options) {
 }
 
 int runOut(Session& session, const RunOutOptions& options, bool asJson, std::ostream& out, std::ostream& err) {
-#ifdef QUARNEL_WITH_QT
-    qt::HeadlessReportExports exports;  // PDF, and the fonts it draws with
-#endif
-    // The preview opens in the recording host, where the report window's
-    // common end finds it by its title (and closes it when it is empty).
-    engine::RecordingPreviewSink sink(session.host());
-    auto engine = std::make_shared<engine::Engine>(&sink);
-    auto& window = session.window();
-    window.crptreport = engine;
     session.act();
-    window["CmdOk"].click();
-
-    const auto document = engine->document();
-    const long records = document ? engine->recordsPrinted() : -1;
-    std::vector<std::string> written;
-    bool failed = !document;
-    if (document && records != 0) {
-        for (const auto& file : options.files) {
-            try {
-                engine::exportReport(*document, file);
-                written.push_back(file);
-            } catch (const QuarnelError& e) {
-                err << "quarnel: " << e.description() << " (error " << e.number() << ", " << e.source() << ")\n";
-                failed = true;
-            }
-        }
-    }
+    const component::ReportRun run = component::runReportToFiles(session.headless(), options.files);
+    const auto& document = run.document;
+    const long records = run.records;
+    const std::vector<std::string>& written = run.written;
+    for (const QuarnelError& e : run.failures)
+        err << "quarnel: " << e.description() << " (error " << e.number() << ", " << e.source() << ")\n";
+    const bool failed = !document || !run.failures.empty();
 
     if (asJson) {
         const nlohmann::json result{
             {"records", document ? nlohmann::json(records) : nlohmann::json(nullptr)},
-            {"window_title", engine->windowTitle()},
+            {"window_title", run.windowTitle},
             {"title", document ? nlohmann::json(document->title()) : nlohmann::json(nullptr)},
             {"pages", document ? nlohmann::json(document->pageCount()) : nlohmann::json(nullptr)},
             {"written", written},

@@ -10,6 +10,7 @@ namespace quarnel::qt {
 QtHost& installScreenHost() {
     static QtHost host;
     setUiHost(host);
+    reportwindow::openReportWindowOnShow();
     // On screen, OK runs reports through our engine into the preview window;
     // a host that put its own engine on the window keeps it.
     auto& window = reportwindow::reportWindow();

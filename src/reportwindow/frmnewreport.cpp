@@ -102,12 +102,8 @@ frmnewReport& reportWindow() {
     return window;
 }
 
-namespace {
-// clsQuarnel::Show opens the shared instance.
-[[maybe_unused]] const bool registered = [] {
+void openReportWindowOnShow() {
     registerReportWindow([]() -> forms::Form& { return reportWindow(); });
-    return true;
-}();
-}  // namespace
+}
 
 }  // namespace quarnel::reportwindow

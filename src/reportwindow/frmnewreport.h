@@ -120,4 +120,10 @@ private:
 // use binds it to the current uiHost().
 frmnewReport& reportWindow();
 
+// Makes clsQuarnel::Show open the shared instance. Whoever starts the
+// component calls it (the quarnel executable, the shared library on a host's
+// first call, the screen host): nothing registers the window behind the
+// caller's back, so a program that links the window always gets it.
+void openReportWindowOnShow();
+
 }  // namespace quarnel::reportwindow

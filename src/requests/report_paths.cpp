@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/install_paths.h"
 #include "common/settings.h"
 #include "common/text.h"
 
@@ -39,10 +40,8 @@ std::optional<fs::path> childNamed(const fs::path& dir, const std::string& name)
 }  // namespace
 
 std::string defaultComponentFolder() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const fs::path installed = exe.parent_path().parent_path() / "share/quarnel" / kOwnReports;
+    if (const std::string data = installedDataDir(); !data.empty()) {
+        const fs::path installed = fs::path(data) / kOwnReports;
         if (isDirectory(installed)) return installed.string();
     }
     const fs::path source = fs::path(QUARNEL_SOURCE_DIR) / kOwnReports;

@@ -12,7 +12,8 @@ namespace quarnel::requests {
 // The component folder: the setting componentFolder, else the default below.
 std::string componentFolder();
 
-// <prefix>/share/quarnel/reports/Inventory beside an installed executable,
+// share/quarnel/reports/Inventory of the installation the running code
+// belongs to (see installedDataDir()),
 // else <source dir>/reports/Inventory when the source tree is present, else
 // the install location the build was configured for. The sibling rule turns
 // it into .../REPORTS/VELDA, which resolves to reports/VELDA.

@@ -11,6 +11,7 @@
 #include "entry/cls_quarnel.h"
 #include "entry/run_context.h"
 #include "forms/form.h"
+#include "reportwindow/frmnewreport.h"
 #include "support/demo_db.h"
 
 namespace quarnel::testing {
@@ -60,6 +61,7 @@ void ReportWindowTest::TearDown() {
 void ReportWindowTest::open(const WindowContext& context, const std::string& databasePath) {
     const std::string location = databasePath.empty() ? demoLocation() : databasePath;
     settings().useOneDatabase(location);
+    reportwindow::openReportWindowOnShow();
 
     auto connection = std::make_shared<db::Connection>();
     connection->openLocation(location);

@@ -1,0 +1,105 @@
+#include "component/headless_window.h"
+
+#include "engine/engine.h"
+#include "engine/preview_sink.h"
+#include "engine/report_document.h"
+#include "engine/report_export.h"
+#include "forms/form.h"
+#include "reportwindow/frmnewreport.h"
+
+#ifdef QUARNEL_WITH_QT
+#include "qt/report_headless.h"
+#endif
+
+namespace quarnel::component {
+
+HeadlessWindow::HeadlessWindow(clsQuarnel& component) {
+    reportwindow::openReportWindowOnShow();
+    previousHost_ = &uiHost();
+    setUiHost(host_);
+    setErrorObserver(&HeadlessWindow::observe, this);
+    try {
+        component.Show();
+    } catch (...) {
+        setErrorObserver(nullptr, nullptr);
+        setUiHost(*previousHost_);
+        throw;
+    }
+}
+
+HeadlessWindow::~HeadlessWindow() {
+    window().unload();
+    setErrorObserver(nullptr, nullptr);
+    setUiHost(*previousHost_);
+}
+
+void HeadlessWindow::observe(const ErrorReport& report, void* self) {
+    static_cast<HeadlessWindow*>(self)->errors_.push_back(report);
+}
+
+reportwindow::frmnewReport& HeadlessWindow::window() { return reportwindow::reportWindow(); }
+
+void HeadlessWindow::clickNode(const std::string& key) {
+    forms::Control& tree = window()["tvwReport"];
+    if (!tree.findNode(key)) {
+        throw QuarnelError(errnum::InvalidProcedureCall, "quarnel",
+                           "the report tree has no node '" + key +
+                               "' (not in the catalogue, or not in this user's rights)");
+    }
+    tree.clickNode(key);
+}
+
+void HeadlessWindow::apply(const DriverAction& action) { component::apply(window(), action); }
+
+namespace {
+
+// The window keeps whatever engine it had before the run (on screen, the one
+// that opens previews), even when the run fails half way.
+class EngineSwap {
+public:
+    EngineSwap(reportwindow::frmnewReport& window, std::shared_ptr<requests::ReportEngine> engine)
+        : window_(window), previous_(std::move(window.crptreport)) {
+        window_.crptreport = std::move(engine);
+    }
+    ~EngineSwap() { window_.crptreport = std::move(previous_); }
+    EngineSwap(const EngineSwap&) = delete;
+    EngineSwap& operator=(const EngineSwap&) = delete;
+
+private:
+    reportwindow::frmnewReport& window_;
+    std::shared_ptr<requests::ReportEngine> previous_;
+};
+
+}  // namespace
+
+ReportRun runReportToFiles(HeadlessWindow& headless, const std::vector<std::string>& files) {
+#ifdef QUARNEL_WITH_QT
+    qt::HeadlessReportExports exports;  // PDF, and the fonts it draws with
+#endif
+    // The preview opens in the recording host, where the report window's
+    // common end finds it by its title (and closes it when it is empty).
+    engine::RecordingPreviewSink sink(headless.host());
+    auto engine = std::make_shared<engine::Engine>(&sink);
+    auto& window = headless.window();
+    {
+        EngineSwap swap(window, engine);
+        window["CmdOk"].click();
+    }
+
+    ReportRun run;
+    run.document = engine->document();
+    run.records = run.document ? engine->recordsPrinted() : -1;
+    run.windowTitle = engine->windowTitle();
+    if (!run.document || run.records == 0) return run;
+    for (const auto& file : files) {
+        try {
+            engine::exportReport(*run.document, file);
+            run.written.push_back(file);
+        } catch (const QuarnelError& e) {
+            run.failures.push_back(e);
+        }
+    }
+    return run;
+}
+
+}  // namespace quarnel::component

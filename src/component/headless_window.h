@@ -1,0 +1,66 @@
+#pragma once
+// The report window opened without a screen, through clsQuarnel::Show as a
+// host opens it: the window talks to a RecordingHost (message boxes are
+// answered and kept), and the error reports it makes are collected. Acting on
+// it and running its report to files is the same work for `quarnel run` and
+// for a host's headless report run.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/error.h"
+#include "component/window_actions.h"
+#include "entry/cls_quarnel.h"
+#include "entry/error_routine.h"
+#include "forms/recording_host.h"
+
+namespace quarnel::engine {
+class ReportDocument;
+}
+namespace quarnel::reportwindow {
+class frmnewReport;
+}
+
+namespace quarnel::component {
+
+class HeadlessWindow {
+public:
+    // Shows the report window with the component's run context; a failing
+    // Show (a range check) leaves the previous host and observer in place.
+    explicit HeadlessWindow(clsQuarnel& component);
+    // Unloads the window and puts back the host and observer.
+    ~HeadlessWindow();
+    HeadlessWindow(const HeadlessWindow&) = delete;
+    HeadlessWindow& operator=(const HeadlessWindow&) = delete;
+
+    forms::RecordingHost& host() { return host_; }
+    reportwindow::frmnewReport& window();
+    const std::vector<ErrorReport>& errors() const { return errors_; }
+
+    // Clicks the tree node of a report; an error when this user's tree has none.
+    void clickNode(const std::string& key);
+    void apply(const DriverAction& action);
+
+private:
+    static void observe(const ErrorReport& report, void* self);
+
+    forms::RecordingHost host_;
+    forms::UiHost* previousHost_ = nullptr;
+    std::vector<ErrorReport> errors_;
+};
+
+// What pressing OK with our report engine gave.
+struct ReportRun {
+    std::shared_ptr<engine::ReportDocument> document;  // null: the report did not run
+    long records = -1;                                       // records printed (-1 when it did not run)
+    std::string windowTitle;
+    std::vector<std::string> written;  // the files written, in order
+    std::vector<QuarnelError> failures;  // one per file that could not be written
+};
+
+// Presses OK on the window with our report engine (PDF too when built with
+// Qt) and exports the report to each file by its extension. A report with no
+// records writes nothing. The window's own engine is put back afterwards.
+ReportRun runReportToFiles(HeadlessWindow& window, const std::vector<std::string>& files);
+
+}  // namespace quarnel::component
