@@ -8,6 +8,7 @@
 
 #include "common/datetime.h"
 #include "engine/band_stream.h"
+#include "engine/page_lines.h"
 #include "engine/report_model.h"
 
 namespace quarnel::engine {
@@ -31,6 +32,7 @@ struct PageContent {
     double fontSize = 9;           // points, of the Normal style
     std::vector<PageText> texts;
     std::vector<PageRule> rules;
+    std::vector<PageLine> lines;  // one per body line that printed something
 };
 
 class PageLayout {

@@ -2,6 +2,7 @@
 
 #include "engine/cell_format.h"
 #include "engine/names.h"
+#include "engine/page_lines.h"
 
 namespace quarnel::engine {
 
@@ -52,7 +53,11 @@ void ReportDocument::paginate(std::unique_ptr<db::Recordset> first) {
         }
         const Band& band = stream.emit();
         const int pageIndex = static_cast<int>(starts_.size()) - 1;
-        if (pageIndex == 0) layout_->addBand(body, line, band, stream);
+        if (pageIndex == 0) {
+            const std::size_t before = body.texts.size();
+            layout_->addBand(body, line, band, stream);
+            notePageLine(body, before, band, stream);
+        }
         if (band.kind == BandKind::GroupHeader && outline_.size() < kOutlineLimit) {
             outline_.push_back({band.level, layout_->groupHeaderText(band.level, stream.row()), pageIndex});
         }
@@ -78,7 +83,9 @@ PageContent ReportDocument::page(int index) {
         int line = 0;
         while (!reader_->atEnd() && (last || !(reader_->position() == starts_[index + 1].at))) {
             const Band& band = reader_->emit();
+            const std::size_t before = content.texts.size();
             layout_->addBand(content, line++, band, *reader_);
+            notePageLine(content, before, band, *reader_);
         }
     }
     layout_->addPageHeader(content, count, printDate_);
