@@ -11,6 +11,7 @@ QString cutTextTip(const QAbstractItemView& view, const QModelIndex& index) {
     const QString text = index.data(Qt::DisplayRole).toString();
     if (text.isEmpty() || !index.isValid()) return {};
     const QRect shown = view.visualRect(index).intersected(view.viewport()->rect());
+    if (shown.isEmpty()) return {};  // out of sight: nothing to rest the mouse on
     QStyleOptionViewItem option;
     option.initFrom(view.viewport());
     option.font = index.data(Qt::FontRole).isValid() ? index.data(Qt::FontRole).value<QFont>() : view.font();

@@ -155,7 +155,7 @@ void LineDrill::open(const engine::PageLine& line) const {
     requests::ReportRun run;
     if (kind_ == DrillKind::ItemBinCard) {
         auto rs = rc.connection->execute(
-            "SELECT i.ItemID, i.ItemDescription, c.CategoryName FROM aItem i "
+            "SELECT i.ItemID, i.ItemDescription, c.CategoryNameDescription FROM aItem i "
             "LEFT JOIN aItemCategory c ON c.ItemCategoryID = i.ItemCategoryID "
             "WHERE i.ItemCode = ? AND i.CompanyId = ? ORDER BY i.ItemID",
             db::CursorType::ForwardOnly, {db::Value(*key), db::Value(static_cast<std::int64_t>(rc.companyId))});
@@ -164,6 +164,7 @@ void LineDrill::open(const engine::PageLine& line) const {
         criteria.item.index = 0;
         criteria.item.data = static_cast<std::int32_t>(rs->field(0).toInteger());
         criteria.item.text = rs->field(1).toText();
+        // The item's category as the category combo box shows it.
         criteria.binCategory.index = 0;
         criteria.binCategory.text = rs->field(2).toText();
         std::tie(criteria.from, criteria.to) = binCardPeriod();

@@ -184,6 +184,32 @@ protected:
         if (what == Change::Value) button_->setChecked(control().value() != 0);
     }
 
+    // As high as its line, about the design's middle, so stacked boxes do not
+    // run into each other; as wide as its text needs up to the room it has
+    // (to the next control on its right or its container's edge), the text
+    // a little smaller where even that is too narrow.
+    QRect placeOnScreen(QRect design) const override {
+        const QWidget* holder = button_->parentWidget();
+        int room = (holder ? holder->width() : design.right()) - design.left();
+        const Control& me = control();
+        for (const auto& other : me.form().controls()) {
+            const Control& o = *other;
+            if (&o == &me || o.container() != me.container() || !o.visible() || o.left() <= me.left()) continue;
+            if (o.top() < me.top() + me.height() && o.top() + o.height() > me.top())
+                room = std::min(room, form().placeOf(o).left() - design.left());
+        }
+        QFont font = holder ? holder->font() : button_->font();
+        button_->setFont(font);
+        for (int steps = 0; textWidth() > room && steps < 2 && font.pixelSize() > 8; ++steps) {
+            font.setPixelSize(font.pixelSize() - 1);
+            button_->setFont(font);
+        }
+        design.setWidth(std::max(std::min(design.width(), room), textWidth()));
+        const int line = std::max(button_->sizeHint().height(), button_->fontMetrics().height());
+        if (line < design.height()) design.adjust(0, (design.height() - line) / 2, 0, 0), design.setHeight(line);
+        return design;
+    }
+
 private:
     QAbstractButton* button_;
 };

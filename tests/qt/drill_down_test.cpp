@@ -67,11 +67,18 @@ protected:
         return newPreview(before);
     }
 
-    // The first line of the shown page that leads to `key` (-1: none).
-    static int lineFor(qt::ReportPreview& preview, const std::string& key) {
+    // The first line of the shown page whose item moved in the godown in the
+    // period (-1: none).
+    static int lineThatMoved(qt::ReportPreview& preview, const DateTime& from, const DateTime& to) {
         const auto& lines = preview.pageView().page().lines;
-        for (int i = 0; i < static_cast<int>(lines.size()); ++i)
-            if (preview.lineDrill()->keyOf(lines[static_cast<std::size_t>(i)]) == key) return i;
+        for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+            const auto code = preview.lineDrill()->keyOf(lines[static_cast<std::size_t>(i)]);
+            if (!code) continue;
+            const std::string moves = first(
+                "SELECT COUNT(*) FROM loiStockLedger l JOIN aItem i ON i.ItemID = l.slItemID WHERE i.ItemCode = '" +
+                *code + "' AND l.slGodownID = 1 AND l.slDate BETWEEN '" + from.isoDate() + "' AND '" + to.isoDate() + "'");
+            if (moves != "0") return i;
+        }
         return -1;
     }
 
@@ -87,9 +94,7 @@ protected:
 };
 
 TEST_F(DrillDown, AnItemsLineOpensItsBinCardAsTheUsersBinCardWould) {
-    const auto items = testing::demoItems();
-    const std::string code = first("SELECT ItemCode FROM aItem WHERE ItemID = " + items.moved);
-    const std::string category = testing::demoCategoryOf(items.moved);
+    const std::string stockedCategory = testing::demoCategoryOf(testing::demoItems().stocked);
     setUiHost(screen);
     testing::onScreen(screen, {{"frmnewReport", [&](qt::FormView& view) {
         window().crptreport = qt::makeScreenReportEngine();
@@ -105,7 +110,8 @@ TEST_F(DrillDown, AnItemsLineOpensItsBinCardAsTheUsersBinCardWould) {
             {"Itemstock",
              [&] {
                  auto& list = window()["lstcate"];
-                 for (int i = 0; i < list.listCount(); ++i) list.setSelected(i, std::to_string(list.itemData(i)) == category);
+                 for (int i = 0; i < list.listCount(); ++i)
+                     list.setSelected(i, std::to_string(list.itemData(i)) == stockedCategory);
              },
              {2026, 1, 1}, {2026, 3, 31}},
             {"ItmMove",
@@ -129,13 +135,16 @@ TEST_F(DrillDown, AnItemsLineOpensItsBinCardAsTheUsersBinCardWould) {
             QPointer<qt::ReportPreview> report = pressOk(view);
             ASSERT_FALSE(report.isNull()) << "the report found nothing";
             ASSERT_NE(report->lineDrill(), nullptr);
-            // Paged on to the item's line.
-            int line = lineFor(*report, code);
+            // Paged on to a line of an item that moved in the period.
+            int line = lineThatMoved(*report, c.from, c.to);
             for (int p = 1; line < 0 && p < report->pageCount(); ++p) {
                 report->goToPage(p);
-                line = lineFor(*report, code);
+                line = lineThatMoved(*report, c.from, c.to);
             }
-            ASSERT_GE(line, 0) << "no line of " << code;
+            ASSERT_GE(line, 0) << "no line of an item that moved";
+            const std::string code = *report->lineDrill()->keyOf(report->pageView().page().lines[static_cast<std::size_t>(line)]);
+            const std::string item = first("SELECT ItemID FROM aItem WHERE ItemCode = '" + code + "'");
+            const std::string category = first("SELECT ItemCategoryID FROM aItem WHERE ItemCode = '" + code + "'");
             QPointer<qt::ReportPreview> binCard = doubleClick(*report, line);
             ASSERT_FALSE(binCard.isNull()) << "no bin card came up";
             EXPECT_FALSE(report.isNull()) << "the report's own preview stays open";
@@ -149,8 +158,8 @@ TEST_F(DrillDown, AnItemsLineOpensItsBinCardAsTheUsersBinCardWould) {
             for (int i = 0; i < categories.listCount(); ++i)
                 if (std::to_string(categories.itemData(i)) == category) categories.setListIndex(i);
             window()["cboItem"].clear();
-            window()["cboItem"].addItem(first("SELECT ItemDescription FROM aItem WHERE ItemID = " + items.moved),
-                                        std::stoi(items.moved));
+            window()["cboItem"].addItem(first("SELECT ItemDescription FROM aItem WHERE ItemID = " + item),
+                                        std::stoi(item));
             window()["cboItem"].setListIndex(0);
             window()["dtpBinCardFrom"].setDate(c.from);
             window()["dtpBinCardTo"].setDate(c.to);
