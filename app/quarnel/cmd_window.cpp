@@ -108,11 +108,12 @@ qt::ReportPreview* pressOk(qt::FormView& view, bool answerMessages) {
     return preview && preview != before && preview->isVisible() ? preview : nullptr;
 }
 
-// The first line of the preview's page that leads somewhere (-1: none).
-int firstLeadingLine(qt::ReportPreview& preview) {
+// The next line of the preview's page after `after` that leads somewhere
+// (-1: none).
+int nextLeadingLine(qt::ReportPreview& preview, int after) {
     if (!preview.lineDrill()) return -1;
     const auto& lines = preview.pageView().page().lines;
-    for (int i = 0; i < static_cast<int>(lines.size()); ++i)
+    for (int i = after + 1; i < static_cast<int>(lines.size()); ++i)
         if (preview.lineDrill()->keyOf(lines[static_cast<std::size_t>(i)])) return i;
     return -1;
 }
@@ -153,19 +154,29 @@ void actOnScreen(forms::Form& window, qt::FormView& view, const WindowOptions& o
             throw QuarnelError(errnum::InvalidProcedureCall, kCommand,
                                "no preview came up to take a picture of (the report found no rows)");
         }
-        const int line = o.drillScreenshot.empty() ? -1 : firstLeadingLine(*preview);
-        if (line >= 0) preview->pageView().setCurrentLine(line);
-        if (!o.previewScreenshot.empty()) savePicture(*preview, o.previewScreenshot);
+        // The first of the page's lines whose report finds something (a
+        // message such as "No data to Print" is answered and echoed).
+        QPointer<qt::ReportPreview> drilled;
+        int line = -1;
         if (!o.drillScreenshot.empty()) {
-            QPointer<qt::ReportPreview> drilled;
-            if (line >= 0) {
-                std::optional<MessageAnswerer> answerer;
-                answerer.emplace();
+            MessageAnswerer answerer;
+            for (int tries = 0; tries < 50 && !drilled; ++tries) {
+                line = nextLeadingLine(*preview, line);
+                if (line < 0) break;
                 preview->openLine(line);
                 QApplication::processEvents();
-                drilled = qt::screenPreviewSink().lastPreview();
+                qt::ReportPreview* now = qt::screenPreviewSink().lastPreview();
+                if (now && now != preview && now->isVisible()) drilled = now;
             }
-            if (!drilled || drilled == preview) {
+        }
+        if (line >= 0) preview->pageView().setCurrentLine(line);
+        if (!o.previewScreenshot.empty()) {
+            if (drilled) drilled->hide();  // the preview as it was when the line was opened
+            savePicture(*preview, o.previewScreenshot);
+            if (drilled) drilled->show();
+        }
+        if (!o.drillScreenshot.empty()) {
+            if (!drilled) {
                 throw QuarnelError(errnum::InvalidProcedureCall, kCommand, "no line of the preview led to another report");
             }
             std::cout << drilled->windowTitle().toStdString() << std::endl;
