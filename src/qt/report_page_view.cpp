@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 
 #include <cmath>
 
@@ -92,6 +93,12 @@ void ReportPageView::setCurrentLine(int index) {
     if (index == current_) return;
     current_ = index;
     update();
+    // Keep the chosen line in sight when the page is larger than its window.
+    QWidget* viewport = parentWidget();
+    if (auto* area = qobject_cast<QScrollArea*>(viewport ? viewport->parentWidget() : nullptr); area && index >= 0) {
+        const QRect r = lineRect(index);
+        area->ensureVisible(r.center().x(), r.center().y(), 0, r.height());
+    }
 }
 
 void ReportPageView::stepLine(int direction) {
