@@ -3,8 +3,11 @@
 // run context from the options, and returns when the user closes it. --node,
 // --set and --key act on the window once it is on screen, --ok presses OK;
 // --screenshot and --preview-screenshot save pictures of the window and of
-// the report's preview, and --quit (or either picture) closes everything
-// afterwards, so a script never waits on a window nobody closes.
+// the report's preview, --lookup-screenshot of the item lookup (fetching
+// --lookup-text), --drill-screenshot of the bin card or document the
+// preview's first line that leads somewhere opens, and --quit (or any
+// picture) closes everything afterwards, so a script never waits on a window
+// nobody closes.
 #include <iostream>
 
 #include "app/quarnel/commands.h"
@@ -23,8 +26,11 @@
 #include "common/error.h"
 #include "entry/cls_quarnel.h"
 #include "forms/form.h"
+#include "engine/report_document.h"
+#include "qt/drill_down.h"
 #include "qt/form_view.h"
 #include "qt/qt_host.h"
+#include "qt/report_page_view.h"
 #include "qt/report_preview_sink.h"
 #include "qt/screen_display.h"
 #include "qt/screen_host.h"
@@ -42,12 +48,18 @@ struct WindowOptions {
     ContextOptions context;
     std::string screenshot;
     std::string previewScreenshot;
+    std::string lookupScreenshot;
+    std::string lookupText;
+    std::string drillScreenshot;
     bool ok = false;
     bool quit = false;
 
-    bool pressesOk() const { return ok || !previewScreenshot.empty(); }
+    bool pressesOk() const { return ok || !previewScreenshot.empty() || !drillScreenshot.empty(); }
     // A script that takes pictures or asks to quit closes everything once done.
-    bool closesAfterwards() const { return quit || !screenshot.empty() || !previewScreenshot.empty(); }
+    bool closesAfterwards() const {
+        return quit || !screenshot.empty() || !previewScreenshot.empty() || !lookupScreenshot.empty() ||
+               !drillScreenshot.empty();
+    }
 };
 
 #ifdef QUARNEL_WITH_QT
@@ -96,6 +108,26 @@ qt::ReportPreview* pressOk(qt::FormView& view, bool answerMessages) {
     return preview && preview != before && preview->isVisible() ? preview : nullptr;
 }
 
+// The next line of the preview's page after `after` that leads somewhere
+// (-1: none).
+int nextLeadingLine(qt::ReportPreview& preview, int after) {
+    if (!preview.lineDrill()) return -1;
+    const auto& lines = preview.pageView().page().lines;
+    for (int i = after + 1; i < static_cast<int>(lines.size()); ++i)
+        if (preview.lineDrill()->keyOf(lines[static_cast<std::size_t>(i)])) return i;
+    return -1;
+}
+
+// The item lookup as the item button opened it: the text fetched, then its picture.
+void actOnLookup(forms::Form& lookup, qt::FormView& view, const WindowOptions& o) {
+    if (!o.lookupText.empty()) {
+        applySet(lookup, "txtFetch", o.lookupText);
+        applyKey(lookup, "txtFetch", "Enter");
+    }
+    savePicture(view, o.lookupScreenshot);
+    lookup.unload();
+}
+
 // What a user does once the window is there: the node click, then --set and
 // --key in their order, the picture of the window, OK and the picture of the
 // preview; the preview's title goes to the output.
@@ -114,15 +146,42 @@ void actOnScreen(forms::Form& window, qt::FormView& view, const WindowOptions& o
         else applyKey(window, action.control, action.value);
     }
     if (!o.screenshot.empty()) savePicture(view, o.screenshot);
+    if (!o.lookupScreenshot.empty()) window["cmdBarcode"].click();
     if (o.pressesOk()) {
         QPointer<qt::ReportPreview> preview = pressOk(view, o.closesAfterwards());
         if (preview) std::cout << preview->windowTitle().toStdString() << std::endl;
-        if (!o.previewScreenshot.empty()) {
-            if (!preview) {
-                throw QuarnelError(errnum::InvalidProcedureCall, kCommand,
-                                   "no preview came up to take a picture of (the report found no rows)");
+        if (!preview && (!o.previewScreenshot.empty() || !o.drillScreenshot.empty())) {
+            throw QuarnelError(errnum::InvalidProcedureCall, kCommand,
+                               "no preview came up to take a picture of (the report found no rows)");
+        }
+        // The first of the page's lines whose report finds something (a
+        // message such as "No data to Print" is answered and echoed).
+        QPointer<qt::ReportPreview> drilled;
+        int line = -1;
+        if (!o.drillScreenshot.empty()) {
+            MessageAnswerer answerer;
+            for (int tries = 0; tries < 50 && !drilled; ++tries) {
+                line = nextLeadingLine(*preview, line);
+                if (line < 0) break;
+                preview->openLine(line);
+                QApplication::processEvents();
+                qt::ReportPreview* now = qt::screenPreviewSink().lastPreview();
+                if (now && now != preview && now->isVisible()) drilled = now;
             }
+        }
+        if (line >= 0) preview->pageView().setCurrentLine(line);
+        if (!o.previewScreenshot.empty()) {
+            if (drilled) drilled->hide();  // the preview as it was when the line was opened
             savePicture(*preview, o.previewScreenshot);
+            if (drilled) drilled->show();
+        }
+        if (!o.drillScreenshot.empty()) {
+            if (!drilled) {
+                throw QuarnelError(errnum::InvalidProcedureCall, kCommand, "no line of the preview led to another report");
+            }
+            std::cout << drilled->windowTitle().toStdString() << std::endl;
+            savePicture(*drilled, o.drillScreenshot);
+            if (o.closesAfterwards()) drilled->close();
         }
         if (preview && o.closesAfterwards()) preview->close();
     }
@@ -140,8 +199,11 @@ int runWindow(const WindowOptions& o) {
     qt::QtHost& host = qt::installScreenHost();
     std::exception_ptr failure;
     host.onShown = [&](forms::Form& form, qt::FormView& view) {
-        if (&form != &reportwindow::reportWindow()) return;
         try {
+            if (&form != &reportwindow::reportWindow()) {
+                if (!o.lookupScreenshot.empty()) actOnLookup(form, view, o);
+                return;
+            }
             actOnScreen(form, view, o);
         } catch (...) {
             failure = std::current_exception();
@@ -173,6 +235,11 @@ const RegisterCommand registered{{[](CLI::App& app) -> std::function<int()> {
     sub->add_flag("--ok", options->ok, "Press OK once the window is acted on; prints the preview's title");
     sub->add_option("--preview-screenshot", options->previewScreenshot,
                     "Press OK and save a PNG of the report's preview, then close everything");
+    sub->add_option("--lookup-screenshot", options->lookupScreenshot,
+                    "Open the item lookup with the item button and save a PNG of it, then close everything");
+    sub->add_option("--lookup-text", options->lookupText, "Text the item lookup fetches before its picture");
+    sub->add_option("--drill-screenshot", options->drillScreenshot,
+                    "Press OK, open the preview's first item or document line and save a PNG of what it opens");
     sub->add_flag("--quit", options->quit,
                   "Close everything once done (message boxes are answered and echoed on the error output)");
     return [options] { return runWindow(*options); };

@@ -16,6 +16,7 @@
 #include "common/datetime.h"
 #include "engine/band_stream.h"
 #include "engine/column_fit.h"
+#include "engine/page_lines.h"
 #include "engine/report_model.h"
 #include "engine/text_metrics.h"
 
@@ -50,6 +51,7 @@ struct PageContent {
     double fontSize = 9;           // points, of the Normal style
     std::vector<PageText> texts;
     std::vector<PageRule> rules;
+    std::vector<PageLine> lines;  // one per body line that printed something
 };
 
 // A footer or total line: its caption and the sums it prints, by summed column.

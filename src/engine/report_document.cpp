@@ -2,6 +2,7 @@
 
 #include "engine/cell_format.h"
 #include "engine/names.h"
+#include "engine/page_lines.h"
 
 namespace quarnel::engine {
 
@@ -69,7 +70,11 @@ PageContent ReportDocument::page(int index) {
     PageContent content = layout_->blankPage(index);
     int line = 0;
     if (index == 0) {
-        for (const auto& kept : firstBands_) layout_->addBand(content, line++, kept.band, kept.row, kept.acc);
+        for (const auto& kept : firstBands_) {
+            const std::size_t before = content.texts.size();
+            layout_->addBand(content, line++, kept.band, kept.row, kept.acc);
+            notePageLine(content, before, kept.band, kept.row);
+        }
     } else {
         if (!reader_) reader_ = std::make_unique<BandStream>(model_, *source_, model_.allSlots);
         const Checkpoint& start = starts_[index];
@@ -77,7 +82,9 @@ PageContent ReportDocument::page(int index) {
         line = layout_->addHead(content, start, reader_->upcoming());
         while (!reader_->atEnd() && (last || !(reader_->position() == starts_[index + 1].at))) {
             const Band& band = reader_->emit();
+            const std::size_t before = content.texts.size();
             layout_->addBand(content, line++, band, reader_->row(), reader_->acc());
+            notePageLine(content, before, band, reader_->row());
         }
     }
     if (!last && model_.carriesForward()) layout_->addCarriedForward(content, line, starts_[index + 1].acc);

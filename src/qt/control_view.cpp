@@ -31,12 +31,7 @@ void ControlView::apply(Change what) {
             applyCaption();
             if (textWidth() > 0) apply(Change::Geometry);
             break;
-        case Change::Geometry: {
-            QRect rect = pixelRect(control_, dpi());
-            rect.setWidth(std::max(rect.width(), textWidth()));
-            widget_->setGeometry(rect);
-            break;
-        }
+        case Change::Geometry: widget_->setGeometry(placeOnScreen(form_.placeOf(control_))); break;
         case Change::MousePointer:
             if (control_.mousePointer() == forms::kMousePointerHourglass) widget_->setCursor(Qt::WaitCursor);
             else widget_->unsetCursor();
@@ -53,6 +48,11 @@ void ControlView::applyAll() {
                         Change::Text, Change::Date, Change::Caption, Change::Geometry, Change::Enabled,
                         Change::MousePointer, Change::Visible})
         apply(what);
+}
+
+QRect ControlView::placeOnScreen(QRect design) const {
+    design.setWidth(std::max(design.width(), textWidth()));
+    return design;
 }
 
 bool ControlView::fromUser(std::string_view event, const std::function<void()>& action) {

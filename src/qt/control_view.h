@@ -36,12 +36,19 @@ public:
     // picker's calendar keys); true when it was taken.
     virtual bool takeKey(const QKeyEvent& /*event*/) { return false; }
 
+    // Where the controls inside this one sit against its widget's corner (a
+    // frame that draws its caption above its contents moves them down).
+    virtual QPoint childOffset() const { return {}; }
+
 protected:
     void setWidget(QWidget* widget);
     virtual void applyCaption() {}
-    // Width the widget's text needs (labels, check boxes, option buttons):
-    // a caption wider than its design width in our font is not cut off.
+    // Width the widget's text needs (labels, check boxes, option buttons,
+    // dates): a text wider than its design width in our font is not cut off.
     virtual int textWidth() const { return 0; }
+    // The widget's place on screen from the control's place (pixels, in its
+    // container's widget); by default as wide as its text needs.
+    virtual QRect placeOnScreen(QRect design) const;
     // Value, entries, text, date, nodes, columns, rows or the grid.
     virtual void applyContent(forms::Change /*what*/) {}
     // A user's action goes into the model, unless the widget is only showing

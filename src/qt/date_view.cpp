@@ -63,6 +63,8 @@ public:
     }
 
 protected:
+    // Wide enough for the whole date and the calendar's arrow.
+    int textWidth() const override { return edit_->sizeHint().width(); }
     void applyContent(Change what) override {
         if (what != Change::Date) return;
         const DateTime& d = control().date();

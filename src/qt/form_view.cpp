@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QSettings>
 #include <QTimer>
 #include <algorithm>
 
@@ -50,7 +52,17 @@ FormView::FormView(forms::Form& form, QWidget* parent)
     if (auto colours = paintedColours(form)) setPalette(suitePalette(*colours, palette()));
     setAutoFillBackground(true);
     setFont(windowFont(dpi_));
-    setFixedSize(twipsToPixels(form.width(), dpi_), twipsToPixels(form.height(), dpi_));
+    designSize_ = QSize(twipsToPixels(form.width(), dpi_), twipsToPixels(form.height(), dpi_));
+    // A window whose controls follow its size may grow; the others keep
+    // their design size.
+    bool grows = false;
+    for (const auto& control : form.controls()) grows = grows || stretchOf(*control).any();
+    if (grows) {
+        setMinimumSize(designSize_);
+        resize(designSize_);
+    } else {
+        setFixedSize(designSize_);
+    }
     client_ = new QWidget(this);
     client_->setGeometry(rect());
     build();
@@ -78,7 +90,76 @@ void FormView::build() {
         view->applyAll();
         views_.push_back(std::move(view));
     }
+    // Containers lie under the controls laid over them, so those stay in
+    // reach of the mouse.
+    for (const auto& view : views_) {
+        const auto kind = view->control().kind();
+        if (kind == ControlKind::Frame || kind == ControlKind::PictureBox) view->widget()->lower();
+    }
     applyTabChain();
+}
+
+QRect FormView::placeOf(const Control& control) const {
+    QRect rect = pixelRect(control, dpi_);
+    if (const Stretch s = stretchOf(control); s.any()) {
+        rect.translate(static_cast<int>(s.x * growth_.width()), static_cast<int>(s.y * growth_.height()));
+        rect.setSize(rect.size() + QSize(static_cast<int>(s.width * growth_.width()),
+                                         static_cast<int>(s.height * growth_.height())));
+    }
+    if (const Control* container = control.container())
+        if (const ControlView* view = viewOf(*container)) rect.translate(view->childOffset());
+    return rect;
+}
+
+// The controls that follow the window's size move with it (all of them when
+// stretchedOnly is false).
+void FormView::placeAgain(bool stretchedOnly) {
+    Echo echo(*this);
+    for (const auto& view : views_)
+        if (!stretchedOnly || stretchOf(view->control()).any()) view->apply(Change::Geometry);
+}
+
+void FormView::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    client_->setGeometry(rect());
+    const QSize growth = (size() - designSize_).expandedTo(QSize(0, 0));
+    if (growth == growth_) return;
+    growth_ = growth;
+    placeAgain(true);
+}
+
+// Each window comes back at the size and place the user left it, on a
+// screen that still shows it.
+namespace {
+QSettings windowSettings() { return QSettings(QSettings::IniFormat, QSettings::UserScope, "quarnel", "windows"); }
+}  // namespace
+
+void FormView::restorePlace() {
+    if (placeRestored_) return;
+    placeRestored_ = true;
+    QSettings settings = windowSettings();
+    const QRect saved = settings.value(objectName() + "/geometry").toRect();
+    if (!saved.isValid()) return;
+    const QScreen* screen = QGuiApplication::screenAt(saved.center());
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    QSize size = saved.size().expandedTo(minimumSize()).boundedTo(maximumSize()).boundedTo(room.size());
+    QPoint at = saved.topLeft();
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - size.width())));
+    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - size.height())));
+    resize(size);
+    move(at);
+}
+
+void FormView::savePlace() {
+    if (!placeRestored_) return;
+    QSettings settings = windowSettings();
+    settings.setValue(objectName() + "/geometry", QRect(pos(), size()));
+}
+
+void FormView::hideEvent(QHideEvent* event) {
+    savePlace();
+    QDialog::hideEvent(event);
 }
 
 ControlView* FormView::viewOf(const Control& control) const {
@@ -111,6 +192,15 @@ void FormView::apply(Control* control, Change what) {
     }
     Echo echo(*this);
     view->apply(what);
+    // A list takes the room its neighbours leave below it: it is placed
+    // again when one of them comes, goes or moves.
+    if (what == Change::Visible || what == Change::Geometry) {
+        for (const auto& other : views_) {
+            const Control& c = other->control();
+            if (&c != control && c.kind() == ControlKind::ListBox && c.container() == control->container())
+                other->apply(Change::Geometry);
+        }
+    }
 }
 
 void FormView::applyForm(Change what) {
@@ -207,6 +297,7 @@ void FormView::applyTabChain() {
 }
 
 void FormView::showEvent(QShowEvent* event) {
+    restorePlace();
     QDialog::showEvent(event);
     Control* target = form_.focus();
     if (!target || !target->shown() || !target->enabled()) target = form_.nextInTabOrder(nullptr);

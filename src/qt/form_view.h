@@ -29,6 +29,10 @@ public:
     // Shows a change of the model (control null: the form itself).
     void apply(forms::Control* control, forms::Change what);
 
+    // A control's design place in pixels, in its container's widget, after
+    // the window's growth beyond its design size.
+    QRect placeOf(const forms::Control& control) const;
+
     // While an Echo lives the widgets show the model, and their signals are
     // not taken for a user's action.
     class Echo {
@@ -56,11 +60,16 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
 private:
     void build();
+    void placeAgain(bool stretchedOnly);
+    void restorePlace();
+    void savePlace();
     void applyForm(forms::Change what);
     void setBusy(bool busy);
     void scheduleTabChain();
@@ -81,6 +90,9 @@ private:
     int echoDepth_ = 0;
     bool busy_ = false;
     bool tabChainPending_ = false;
+    QSize designSize_;
+    QSize growth_;  // beyond the design size
+    bool placeRestored_ = false;
 };
 
 }  // namespace quarnel::qt

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include "qt/cut_text_tips.h"
 #include "qt/form_view.h"
 #include "qt/grid_table_model.h"
 #include "qt/twips.h"
@@ -31,6 +32,7 @@ public:
         table_->setSelectionMode(QAbstractItemView::NoSelection);
         table_->setTabKeyNavigation(false);
         table_->setWordWrap(false);
+        addCutTextTips(*table_);
         table_->verticalHeader()->hide();
         // Fixed row heights keep scrolling through a million rows cheap.
         table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

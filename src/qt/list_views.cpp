@@ -1,9 +1,11 @@
 // Combo boxes, list boxes with check boxes, and report-style list views.
 #include <QComboBox>
+#include <algorithm>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QTreeWidget>
 
+#include "qt/cut_text_tips.h"
 #include "qt/form_view.h"
 #include "qt/qt_text.h"
 #include "qt/twips.h"
@@ -42,12 +44,20 @@ private:
     QComboBox* box_;
 };
 
-// Each entry with a check box in front; ticking an entry selects it.
+// Rows a check-box list shows where the controls below it leave room.
+constexpr int kListRows = 10;
+// Space kept between the list and a control below it.
+constexpr int kGapTwips = 60;
+
+// Each entry with a check box in front; ticking an entry selects it. The
+// list grows down to about ten rows into the room its container leaves
+// below it, so the user sees what it holds.
 class ListBoxView : public ControlView {
 public:
     ListBoxView(Control& c, FormView& f, QWidget* parent) : ControlView(c, f) {
         list_ = new QListWidget(parent);
         list_->setUniformItemSizes(true);
+        addCutTextTips(*list_);
         QObject::connect(list_, &QListWidget::itemChanged, list_, [this](QListWidgetItem* item) {
             const int row = list_->row(item);
             const bool ticked = item->checkState() == Qt::Checked;
@@ -60,6 +70,24 @@ public:
     }
 
 protected:
+    QRect placeOnScreen(QRect design) const override {
+        const Control& me = control();
+        const int myBottom = me.top() + me.height();
+        const Control* container = me.container();
+        int room = container ? container->height() : me.form().height();
+        for (const auto& other : me.form().controls()) {
+            const Control& o = *other;
+            if (&o == &me || o.container() != container || !o.visible()) continue;
+            const bool besideOrBelow = o.left() < me.left() + me.width() && o.left() + o.width() > me.left();
+            if (besideOrBelow && o.top() >= myBottom) room = std::min(room, o.top());
+        }
+        const int roomPixels = twipsToPixels(room - kGapTwips - me.top(), dpi());
+        const int row = list_->sizeHintForRow(0) > 0 ? list_->sizeHintForRow(0) : list_->fontMetrics().height() + 4;
+        const int tenRows = kListRows * row + 2 * list_->frameWidth();
+        design.setHeight(std::max(design.height(), std::min(tenRows, roomPixels)));
+        return design;
+    }
+
     void applyContent(Change what) override {
         if (what == Change::Entries) {
             list_->clear();
@@ -89,6 +117,7 @@ public:
         tree_->setUniformRowHeights(true);
         tree_->setAllColumnsShowFocus(true);
         tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
+        addCutTextTips(*tree_);
         QObject::connect(tree_, &QTreeWidget::currentItemChanged, tree_, [this](QTreeWidgetItem* item) {
             const int row = item ? tree_->indexOfTopLevelItem(item) : -1;
             fromUser("ItemClick", [&] { control().setSelectedRow(row); });
@@ -131,6 +160,14 @@ private:
             items << new QTreeWidgetItem(texts);
         }
         tree_->addTopLevelItems(items);
+        // Columns as wide as what they hold (never narrower than designed).
+        const auto& columns = control().columns();
+        for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+            const int designed = columns[static_cast<std::size_t>(i)].width;
+            if (designed == 0) continue;
+            tree_->resizeColumnToContents(i);
+            tree_->setColumnWidth(i, std::max(tree_->columnWidth(i), twipsToPixels(designed, dpi())));
+        }
         applySelection();
     }
 

@@ -1,7 +1,10 @@
 #pragma once
 // One report page on screen: white paper at the chosen zoom, drawn by the
-// report painter, with the text being searched for highlighted.
+// report painter, with the text being searched for highlighted. Lines that
+// lead somewhere (the preview says which) can be chosen with the mouse or the
+// arrow keys and opened with a double click or Enter.
 #include <QWidget>
+#include <functional>
 
 #include "engine/page_layout.h"
 
@@ -23,13 +26,35 @@ public:
     QSizeF naturalSize() const;
     QSize sizeHint() const override;
 
+    // Which lines lead somewhere; none: no line can be chosen.
+    void setLinesLeadSomewhere(std::function<bool(const engine::PageLine&)> leads);
+    // The line under a point of this widget (-1: none that leads somewhere).
+    int lineAt(QPoint pos) const;
+    int currentLine() const { return current_; }
+    void setCurrentLine(int index);
+    // Where a line is drawn, in this widget's pixels.
+    QRect lineRect(int index) const;
+
+Q_SIGNALS:
+    // A double click on a line, or Enter on the current one.
+    void lineActivated(int index);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    bool leads(int index) const;
+    void stepLine(int direction);
+
     engine::PageContent page_;
     double zoom_ = 1.0;
     QString highlight_;
+    std::function<bool(const engine::PageLine&)> leads_;
+    int current_ = -1;
 };
 
 }  // namespace quarnel::qt

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -25,6 +26,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -32,6 +34,7 @@
 #include "common/error.h"
 #include "engine/report_document.h"
 #include "engine/report_export.h"
+#include "qt/drill_down.h"
 #include "qt/qt_text.h"
 #include "qt/report_page_view.h"
 #include "qt/report_painter.h"
@@ -110,6 +113,7 @@ ReportPreview::ReportPreview(const engine::PreviewRequest& request, QWidget* par
     scroll_->setBackgroundRole(QPalette::Dark);
     scroll_->setFocusPolicy(Qt::StrongFocus);
     scroll_->viewport()->installEventFilter(this);
+    connect(view_, &ReportPageView::lineActivated, this, [this](int index) { openLine(index); });
 
     tree_ = new QTreeWidget;
     tree_->setObjectName(QStringLiteral("groupTree"));
@@ -143,14 +147,26 @@ void ReportPreview::buildToolbar(const engine::PreviewRequest& request) {
     QToolBar* bar = addToolBar(tr("Report"));
     bar->setObjectName(QStringLiteral("previewToolbar"));
     bar->setMovable(false);
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Paging, zoom and find show only their icons (the tooltip names them
+    // and their key); the few actions with words keep them.
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
-    auto makeAction = [&](const char* name, const QString& text, QStyle::StandardPixmap icon, auto slot) {
+    auto makeAction = [&](const char* name, const QString& text, QStyle::StandardPixmap icon, const QKeySequence& key,
+                          auto slot) {
         auto* a = new QAction(style()->standardIcon(icon), text, this);
         a->setObjectName(QLatin1String(name));
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setToolTip(tr("%1 (%2)").arg(QString(text).remove(QStringLiteral("...")),
+                                             key.toString(QKeySequence::NativeText)));
+        }
         connect(a, &QAction::triggered, this, slot);
-        bar->addAction(a);
         return a;
+    };
+    auto addWithText = [&](QAction* a) {
+        bar->addAction(a);
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     };
     auto widgetAction = [&](const char* name, QWidget* widget) {
         QAction* a = bar->addWidget(widget);
@@ -164,45 +180,62 @@ void ReportPreview::buildToolbar(const engine::PreviewRequest& request) {
         }
     };
 
-    QAction* first = makeAction("first", tr("First"), QStyle::SP_MediaSkipBackward, [this] { goToPage(0); });
-    QAction* previous = makeAction("previous", tr("Previous"), QStyle::SP_ArrowBack, [this] { goToPage(page_ - 1); });
-    previous->setShortcut(QKeySequence(Qt::Key_PageUp));
+    QAction* first = makeAction("first", tr("First page"), QStyle::SP_MediaSkipBackward,
+                                QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { goToPage(0); });
+    QAction* previous = makeAction("previous", tr("Previous page"), QStyle::SP_ArrowBack,
+                                   QKeySequence(Qt::Key_PageUp), [this] { goToPage(page_ - 1); });
+    bar->addAction(first);
+    bar->addAction(previous);
     pageBox_ = new QSpinBox;
     pageBox_->setObjectName(QStringLiteral("pageNumber"));
     pageBox_->setRange(1, std::max(1, pageCount()));
     pageBox_->setKeyboardTracking(false);  // jump once the number is complete
+    pageBox_->setToolTip(tr("Page (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_G).toString(QKeySequence::NativeText)));
     connect(pageBox_, &QSpinBox::valueChanged, this, [this](int n) { goToPage(n - 1); });
     QAction* page = widgetAction("page", pageBox_);
     pageOf_ = new QLabel(tr(" of %1 ").arg(pageCount()));
     QAction* pageOf = bar->addWidget(pageOf_);
-    QAction* next = makeAction("next", tr("Next"), QStyle::SP_ArrowForward, [this] { goToPage(page_ + 1); });
-    next->setShortcut(QKeySequence(Qt::Key_PageDown));
-    QAction* last = makeAction("last", tr("Last"), QStyle::SP_MediaSkipForward, [this] { goToPage(pageCount() - 1); });
+    QAction* next = makeAction("next", tr("Next page"), QStyle::SP_ArrowForward, QKeySequence(Qt::Key_PageDown),
+                               [this] { goToPage(page_ + 1); });
+    QAction* last = makeAction("last", tr("Last page"), QStyle::SP_MediaSkipForward,
+                               QKeySequence(Qt::CTRL | Qt::Key_End), [this] { goToPage(pageCount() - 1); });
+    bar->addAction(next);
+    bar->addAction(last);
     switchOn(PreviewSwitch::NavigationControls, {first, previous, page, pageOf, next, last});
     bar->addSeparator();
 
     zoomBox_ = new QComboBox;
     zoomBox_->setObjectName(QStringLiteral("zoom"));
+    zoomBox_->setToolTip(tr("Zoom (%1, %2)")
+                             .arg(QKeySequence(QKeySequence::ZoomIn).toString(QKeySequence::NativeText),
+                                  QKeySequence(QKeySequence::ZoomOut).toString(QKeySequence::NativeText)));
     for (int percent : {50, 75, 100, 125, 150, 200}) zoomBox_->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
     zoomBox_->addItem(tr("Page width"), kFitWidth);
     zoomBox_->addItem(tr("Whole page"), kFitPage);
     zoomBox_->setCurrentIndex(zoomBox_->findData(kFitWidth));
-    connect(zoomBox_, &QComboBox::activated, this, [this](int i) {
+    auto chooseZoom = [this](int i) {
         const double z = zoomBox_->itemData(i).toDouble();
         if (z == kFitWidth) setFit(Fit::Width);
         else if (z == kFitPage) setFit(Fit::Page);
         else setZoom(z);
-    });
-    switchOn(PreviewSwitch::ZoomButton, {widgetAction("zoom", zoomBox_)});
+    };
+    connect(zoomBox_, &QComboBox::activated, this, chooseZoom);
+    QAction* zoom = widgetAction("zoom", zoomBox_);
+    switchOn(PreviewSwitch::ZoomButton, {zoom});
 
     findBox_ = new QLineEdit;
     findBox_->setObjectName(QStringLiteral("findText"));
     findBox_->setPlaceholderText(tr("Find text"));
     findBox_->setClearButtonEnabled(true);
-    findBox_->setMaximumWidth(220);
+    // Room for a word or two of what is looked for, whatever the font.
+    findBox_->setMinimumWidth(findBox_->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 18);
+    findBox_->setMaximumWidth(findBox_->minimumWidth() * 3 / 2);
     auto find = [this] {
         const QString text = findBox_->text();
-        if (text.isEmpty()) return;
+        if (text.isEmpty()) {
+            findBox_->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
         guarded([&] {
             WaitCursor wait;
             if (!findNext(text)) {
@@ -212,30 +245,82 @@ void ReportPreview::buildToolbar(const engine::PreviewRequest& request) {
     };
     connect(findBox_, &QLineEdit::returnPressed, this, find);
     QAction* findField = widgetAction("findField", findBox_);
-    QAction* findAction = makeAction("find", tr("Find"), QStyle::SP_FileDialogContentsView, find);
+    QAction* findAction = makeAction("find", tr("Find next"), QStyle::SP_FileDialogContentsView,
+                                     QKeySequence(QKeySequence::FindNext), find);
+    bar->addAction(findAction);
     switchOn(PreviewSwitch::SearchButton, {findField, findAction});
     bar->addSeparator();
 
-    QAction* exportAction = makeAction("export", tr("Export..."), QStyle::SP_DialogSaveButton, [this] { chooseExportFile(); });
+    // Export: the button asks for a file of any format; its menu goes
+    // straight to one format.
+    QAction* exportAction = makeAction("export", tr("Export..."), QStyle::SP_DialogSaveButton,
+                                       QKeySequence(Qt::CTRL | Qt::Key_E), [this] { chooseExportFile(); });
+    auto* formats = new QMenu(this);
+    formats->setObjectName(QStringLiteral("exportFormats"));
+    for (const QString& filter : exportFilters()) {
+        QAction* a = formats->addAction(filter.left(filter.indexOf(QLatin1String(" ("))) + QStringLiteral("..."));
+        connect(a, &QAction::triggered, this, [this, filter] { chooseExportFile(filter); });
+    }
+    exportAction->setMenu(formats);
+    addWithText(exportAction);
     switchOn(PreviewSwitch::ExportButton, {exportAction});
-    QAction* printAction = makeAction("print", tr("Print..."), QStyle::SP_FileIcon, [this] { print(); });
+
+    // Print: the button prints; print setup, used seldom, is in its menu.
+    QAction* printAction = makeAction("print", tr("Print..."), QStyle::SP_FileIcon, QKeySequence(QKeySequence::Print),
+                                      [this] { print(); });
     printAction->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), printAction->icon()));
-    printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    QAction* setupAction = makeAction("printSetup", tr("Print setup..."), QStyle::SP_FileDialogDetailedView, [this] { printSetup(); });
+    QAction* setupAction = makeAction("printSetup", tr("Print setup..."), QStyle::SP_FileDialogDetailedView,
+                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), [this] { printSetup(); });
+    auto* printMenu = new QMenu(this);
+    printMenu->addAction(setupAction);
+    addAction(setupAction);  // its key works with the menu closed
+    printAction->setMenu(printMenu);
+    addWithText(printAction);
     switchOn(PreviewSwitch::PrintButton, {printAction, setupAction});
     bar->addSeparator();
-    QAction* closeAction = makeAction("close", tr("Close"), QStyle::SP_DialogCloseButton, [this] { close(); });
+    QAction* closeAction = makeAction("close", tr("Close"), QStyle::SP_DialogCloseButton, QKeySequence(),
+                                      [this] { close(); });
+    closeAction->setToolTip(tr("Close (%1)").arg(QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)));
+    addWithText(closeAction);
     switchOn(PreviewSwitch::CloseButton, {closeAction});
 
-    // Ctrl+F goes to the find box only where the search is switched on; Esc
+    // Keys with no button of their own: Ctrl+F and Ctrl+G go to the find
+    // and page boxes, the zoom keys step through the zoom choices, and Esc
     // closes the preview like the window's own close box.
+    auto key = [this](const QKeySequence& sequence, auto slot) {
+        connect(new QShortcut(sequence, this), &QShortcut::activated, this, slot);
+    };
     if (request.switchOn(PreviewSwitch::SearchButton)) {
-        connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this), &QShortcut::activated, this, [this] {
+        key(QKeySequence::Find, [this] {
             findBox_->setFocus(Qt::ShortcutFocusReason);
             findBox_->selectAll();
         });
     }
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+    if (request.switchOn(PreviewSwitch::NavigationControls)) {
+        key(QKeySequence(Qt::CTRL | Qt::Key_G), [this] {
+            pageBox_->setFocus(Qt::ShortcutFocusReason);
+            pageBox_->selectAll();
+        });
+    }
+    if (request.switchOn(PreviewSwitch::ZoomButton)) {
+        auto step = [this, chooseZoom](int by) {
+            const double now = view_->zoom();
+            int i = 0;
+            const int percents = zoomBox_->count() - 2;  // the fits come last
+            if (by > 0) {
+                while (i < percents - 1 && zoomBox_->itemData(i).toDouble() <= now + 1e-6) ++i;
+            } else {
+                i = percents - 1;
+                while (i > 0 && zoomBox_->itemData(i).toDouble() >= now - 1e-6) --i;
+            }
+            zoomBox_->setCurrentIndex(i);
+            chooseZoom(i);
+        };
+        key(QKeySequence::ZoomIn, [step] { step(1); });
+        key(QKeySequence(Qt::CTRL | Qt::Key_Equal), [step] { step(1); });
+        key(QKeySequence::ZoomOut, [step] { step(-1); });
+    }
+    key(QKeySequence(Qt::Key_Escape), [this] { close(); });
 }
 
 void ReportPreview::buildGroupTree() {
@@ -255,6 +340,35 @@ void ReportPreview::buildGroupTree() {
     };
     connect(tree_, &QTreeWidget::itemClicked, this, jump);
     connect(tree_, &QTreeWidget::itemActivated, this, jump);
+}
+
+void ReportPreview::setLineDrill(std::shared_ptr<LineDrill> drill) {
+    drill_ = std::move(drill);
+    if (!drill_) {
+        view_->setLinesLeadSomewhere({});
+        return;
+    }
+    LineDrill* d = drill_.get();
+    view_->setLinesLeadSomewhere([d](const engine::PageLine& line) { return d->keyOf(line).has_value(); });
+    view_->setToolTip(d->kind() == DrillKind::ItemBinCard ? tr("Double-click an item's line (or Enter) for its bin card")
+                                                          : tr("Double-click a document's line (or Enter) for the document"));
+    view_->setFocus();
+}
+
+bool ReportPreview::openLine(int index) {
+    const auto& lines = view_->page().lines;
+    if (!drill_ || index < 0 || index >= static_cast<int>(lines.size())) return false;
+    const engine::PageLine& line = lines[static_cast<std::size_t>(index)];
+    if (!drill_->keyOf(line)) return false;
+    // The drill may open a preview that closes this one (same title): keep
+    // what it needs for the call.
+    const auto drill = drill_;
+    const engine::PageLine chosen = line;
+    guarded([&] {
+        WaitCursor wait;
+        drill->open(chosen);
+    });
+    return true;
 }
 
 QAction* ReportPreview::action(const QString& name) const { return findChild<QAction*>(name); }
@@ -327,9 +441,9 @@ void ReportPreview::exportTo(const QString& path) {
     engine::exportReport(*document_, path.toStdString());
 }
 
-void ReportPreview::chooseExportFile() {
+void ReportPreview::chooseExportFile(const QString& format) {
     static QString folder = QDir::homePath();
-    const QStringList filters = exportFilters();
+    const QStringList filters = format.isEmpty() ? exportFilters() : QStringList{format};
     QString chosenFilter = filters.value(0);
     QString path = QFileDialog::getSaveFileName(this, tr("Export report"),
                                                 QDir(folder).filePath(fileNameOf(windowTitle()) + "." +

@@ -23,6 +23,7 @@ class QTreeWidgetItem;
 
 namespace quarnel::qt {
 
+class LineDrill;
 class ReportPageView;
 
 class ReportPreview : public QMainWindow {
@@ -57,6 +58,13 @@ public:
     QAction* action(const QString& name) const;
     QTreeWidget* groupTree() const { return tree_; }
 
+    // Where the report's lines lead (null: nowhere). A double click or Enter
+    // on such a line opens it.
+    void setLineDrill(std::shared_ptr<LineDrill> drill);
+    LineDrill* lineDrill() const { return drill_.get(); }
+    // Opens line `index` of the page shown; false when it leads nowhere.
+    bool openLine(int index);
+
 protected:
     // A fit follows the room the pages have, which settles only once the
     // window's layout has placed the scroll area (after the first show).
@@ -67,7 +75,8 @@ private:
     void buildGroupTree();
     void applyFit();
     void showPage(int index);
-    void chooseExportFile();
+    // format: one export filter to offer; empty: all of them.
+    void chooseExportFile(const QString& format = {});
     void print();
     void printSetup();
     QPrinter& printer();
@@ -80,6 +89,7 @@ private:
     QString lastFound_;  // the text found last, and its page
     int foundPage_ = -1;
     std::unique_ptr<QPrinter> printer_;
+    std::shared_ptr<LineDrill> drill_;
 
     ReportPageView* view_ = nullptr;
     QScrollArea* scroll_ = nullptr;

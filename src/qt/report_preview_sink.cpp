@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "common/error.h"
+#include "qt/drill_down.h"
 #include "qt/qt_text.h"
 #include "qt/report_pdf.h"
 #include "qt/screen_display.h"
@@ -22,6 +23,7 @@ void QtPreviewSink::showPreview(const engine::PreviewRequest& request) {
     // user can page through the report and go back to the criteria.
     auto* preview = new ReportPreview(request, QApplication::activeModalWidget());
     last_ = preview;
+    if (request.document) preview->setLineDrill(lineDrillFor(*request.document));
     if (request.maximized) preview->showMaximized();
     else preview->show();
     preview->raise();

@@ -8,10 +8,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
+#include "qt/etched_frame.h"
 #include "qt/form_view.h"
 #include "qt/qt_text.h"
 #include "qt/suite_palette.h"
+#include "qt/twips.h"
 #include "qt/view_kinds.h"
 #include "qt/window_design.h"
 
@@ -73,59 +76,75 @@ public:
 protected:
     void applyCaption() override { label_->setText(qtext(control().caption())); }
     int textWidth() const override { return label_->sizeHint().width(); }
+    // A label with a text is as high as its line, and a left-aligned one as
+    // wide as its text: the rest of its design place is blank and, opaque,
+    // would cover the controls beside and below it.
+    QRect placeOnScreen(QRect design) const override {
+        if (label_->text().isEmpty()) return design;
+        design.setHeight(label_->sizeHint().height());
+        if (!(label_->alignment() & Qt::AlignHCenter)) design.setWidth(textWidth());
+        else design.setWidth(std::max(design.width(), textWidth()));
+        return design;
+    }
 
 private:
     QLabel* label_;
 };
 
-// A frame drawn as the platform drew it: an etched line with the caption on
-// the window's colour, and nothing painted inside, so that the controls in it
-// (opaque labels among them) sit on the window's own colour.
-class EtchedFrame : public QGroupBox {
-public:
-    using QGroupBox::QGroupBox;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const QFontMetrics metrics(font());
-        const QString caption = title();
-        const int top = caption.isEmpty() ? 0 : metrics.height() / 2;
-        const QRect line = rect().adjusted(0, top, -2, -2);
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawRect(line);
-        painter.setPen(palette().color(QPalette::Light));
-        painter.drawRect(line.translated(1, 1));
-        if (caption.isEmpty()) return;
-        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
-        QRect text = metrics.boundingRect(QRect(8, 0, width() - 16, metrics.height()), flags, caption);
-        painter.fillRect(text.adjusted(-2, 0, 2, 0), palette().color(QPalette::Window));
-        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-        painter.drawText(text, flags, caption);
-    }
-};
+// The controls a container holds, as the model places them.
+template <class Visit>
+void eachContent(const Control& container, Visit visit) {
+    for (const auto& c : container.form().controls())
+        if (c->container() == &container) visit(*c);
+}
 
 class FrameView : public ControlView {
 public:
     FrameView(Control& c, FormView& f, QWidget* parent) : ControlView(c, f) {
         box_ = new EtchedFrame(parent);
+        box_->setTitle(qtext(c.caption()));
+        // Lifted by the caption's band when its own controls sit in it.
+        const int band = box_->captionBand();
+        int highest = band;
+        eachContent(c, [&](const Control& inside) { highest = std::min(highest, twipsToPixels(inside.top(), dpi())); });
+        lift_ = band > 0 && highest < band ? band - highest : 0;
         setWidget(box_);
     }
 
+    QPoint childOffset() const override { return {0, lift_}; }
+
 protected:
     void applyCaption() override { box_->setTitle(qtext(control().caption())); }
+    QRect placeOnScreen(QRect design) const override { return design.adjusted(0, -lift_, 0, 0); }
 
 private:
-    QGroupBox* box_;
+    EtchedFrame* box_;
+    int lift_ = 0;
 };
 
+// The criteria panel shows its edge; a picture box inside another only holds
+// controls, so it draws nothing and is as tall as they need.
 class PictureView : public ControlView {
 public:
     PictureView(Control& c, FormView& f, QWidget* parent) : ControlView(c, f) {
         auto* frame = new QFrame(parent);
-        frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        nested_ = c.container() != nullptr;
+        frame->setFrameStyle(nested_ ? QFrame::NoFrame : (QFrame::StyledPanel | QFrame::Sunken));
         setWidget(frame);
     }
+
+protected:
+    QRect placeOnScreen(QRect design) const override {
+        if (!nested_) return design;
+        eachContent(control(), [&](const Control& inside) {
+            const int bottom = twipsToPixels(inside.top() + inside.height(), dpi());
+            design.setHeight(std::max(design.height(), bottom));
+        });
+        return design;
+    }
+
+private:
+    bool nested_ = false;
 };
 
 // A check box or option button answers a click anywhere on it, not only on
@@ -163,6 +182,32 @@ protected:
     int textWidth() const override { return button_->sizeHint().width(); }
     void applyContent(Change what) override {
         if (what == Change::Value) button_->setChecked(control().value() != 0);
+    }
+
+    // As high as its line, about the design's middle, so stacked boxes do not
+    // run into each other; as wide as its text needs up to the room it has
+    // (to the next control on its right or its container's edge), the text
+    // a little smaller where even that is too narrow.
+    QRect placeOnScreen(QRect design) const override {
+        const QWidget* holder = button_->parentWidget();
+        int room = (holder ? holder->width() : design.right()) - design.left();
+        const Control& me = control();
+        for (const auto& other : me.form().controls()) {
+            const Control& o = *other;
+            if (&o == &me || o.container() != me.container() || !o.visible() || o.left() <= me.left()) continue;
+            if (o.top() < me.top() + me.height() && o.top() + o.height() > me.top())
+                room = std::min(room, form().placeOf(o).left() - design.left());
+        }
+        QFont font = holder ? holder->font() : button_->font();
+        button_->setFont(font);
+        for (int steps = 0; textWidth() > room && steps < 2 && font.pixelSize() > 8; ++steps) {
+            font.setPixelSize(font.pixelSize() - 1);
+            button_->setFont(font);
+        }
+        design.setWidth(std::max(std::min(design.width(), room), textWidth()));
+        const int line = std::max(button_->sizeHint().height(), button_->fontMetrics().height());
+        if (line < design.height()) design.adjust(0, (design.height() - line) / 2, 0, 0), design.setHeight(line);
+        return design;
     }
 
 private:

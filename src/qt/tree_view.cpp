@@ -1,10 +1,15 @@
 // The tree view: nodes with keys, bold and expanded flags, and the two
-// pictures of the image list.
+// pictures of the image list: a folder for the root and the categories, a
+// report sheet for every report (chosen or not). A user who may run no
+// report reads why in the tree's place, and a name too long for the tree
+// shows whole in its tooltip.
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTreeWidget>
 #include <map>
 #include <unordered_map>
 
+#include "qt/cut_text_tips.h"
 #include "qt/form_view.h"
 #include "qt/node_pictures.h"
 #include "qt/qt_text.h"
@@ -25,13 +30,22 @@ class NodeTree : public QTreeWidget {
 public:
     using QTreeWidget::QTreeWidget;
     QTreeWidgetItem* currentAtPress = nullptr;
+    QLabel* noReports = nullptr;  // over the tree's area while it holds no report
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
         currentAtPress = currentItem();
         QTreeWidget::mousePressEvent(event);
     }
+    void resizeEvent(QResizeEvent* event) override {
+        QTreeWidget::resizeEvent(event);
+        if (noReports) noReports->setGeometry(viewport()->geometry().adjusted(4, 4, -4, -4));
+    }
 };
+
+// Pictures of the image list: 1 a closed folder, 2 a report sheet.
+constexpr int kFolderPicture = 1;
+constexpr int kReportPicture = 2;
 
 std::string keyOf(const QTreeWidgetItem* item) { return item->data(0, Qt::UserRole).toString().toStdString(); }
 
@@ -43,6 +57,15 @@ public:
         tree_->setColumnCount(1);
         iconSize_ = twipsToPixels(240, dpi());
         tree_->setIconSize(QSize(iconSize_, iconSize_));
+        addCutTextTips(*tree_);
+        tree_->noReports = new QLabel(
+            QObject::tr("No reports are granted to you.\nAsk the suite's administrator for the report rights you need."),
+            tree_);
+        tree_->noReports->setObjectName(QStringLiteral("noReportsGranted"));
+        tree_->noReports->setWordWrap(true);
+        tree_->noReports->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        tree_->noReports->setTextFormat(Qt::PlainText);
+        tree_->noReports->hide();
         QObject::connect(tree_, &QTreeWidget::currentItemChanged, tree_, [this](QTreeWidgetItem* item) {
             if (item) clickNode(item);
         });
@@ -99,15 +122,23 @@ private:
                 items_[node.key] = item;
             }
         }
+        bool anyReport = false;
         for (const auto& node : nodes) {
             QTreeWidgetItem* item = items_.at(node.key);
             item->setText(0, qtext(node.text));
             QFont font = tree_->font();
             font.setBold(node.bold);
             item->setFont(0, font);
-            item->setIcon(0, iconFor(node.image, node.selectedImage));
+            // A node two levels down is a report: the sheet shows what it is
+            // before it is chosen, and a category keeps its folder when chosen.
+            const bool report = item->parent() && item->parent()->parent();
+            anyReport = anyReport || report;
+            if (node.image == 0) item->setIcon(0, {});
+            else item->setIcon(0, iconFor(report ? kReportPicture : kFolderPicture, 0));
             item->setExpanded(node.expanded);
         }
+        tree_->noReports->setGeometry(tree_->viewport()->geometry().adjusted(4, 4, -4, -4));
+        tree_->noReports->setVisible(!anyReport);
     }
 
     const QIcon& iconFor(int image, int selectedImage) {

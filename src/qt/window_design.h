@@ -14,6 +14,16 @@ struct DesignStyle {
 
 DesignStyle designStyleOf(const forms::Control& control);
 
+// How a control follows the window when the user makes it larger than its
+// design: the share of the extra width and height by which it moves (x, y)
+// and grows (width, height). The window's design size is its smallest.
+struct Stretch {
+    double x = 0, y = 0, width = 0, height = 0;
+    bool any() const { return x != 0 || y != 0 || width != 0 || height != 0; }
+};
+
+Stretch stretchOf(const forms::Control& control);
+
 // The window's cancel button, which Esc presses; null when it has none.
 forms::Control* cancelButtonOf(const forms::Form& form);
 

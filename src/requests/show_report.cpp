@@ -8,26 +8,30 @@
 #include "requests/families.h"
 #include "requests/report_engine.h"
 #include "requests/request_failure.h"
+#include "requests/show_report.h"
 #include "requests/window_criteria.h"
 
 namespace quarnel::reportwindow {
 
 namespace {
 
-void showReport(frmnewReport& window, const std::string& reportFile) {
+// run and criteria null: the window's chosen report and its controls, read
+// at the points where a user's OK reads them.
+void showReport(frmnewReport& window, const std::string& reportFile, const requests::ReportRun* run,
+                const requests::Criteria* given) {
     using namespace requests;
-    const std::string reportKey = window.strnodesel;
+    const std::string reportKey = run ? run->reportKey : window.strnodesel;
     RequestValues values = readRequestValues(window);
     values.departmentName = godownDepartmentName(window.dataGateway(), values.godownId);
 
     ReportEngine& engine = reportEngine(window);
     logOnWithSettings(engine);
     engine.setReportFileName(reportFile);
-    const std::string title = selectedNode(window).text;
+    const std::string title = run ? run->title : selectedNode(window).text;
     engine.setWindowTitle(title);
     showPreviewMaximized(engine, Switches::Six);
 
-    const Criteria criteria = readCriteria(window);
+    const Criteria criteria = given ? *given : readCriteria(window);
     ReportRequest request(title);
     if (FamilyComposer compose = familyFor(reportKey)) {
         compose(FamilyInput{values, criteria, window.gateway.get()}, request);
@@ -46,10 +50,22 @@ void showReport(frmnewReport& window, const std::string& reportFile) {
 
 void frmnewReport::ShowReport(const std::string& reportFile) {
     try {
-        showReport(*this, reportFile);
+        showReport(*this, reportFile, nullptr, nullptr);
     } catch (...) {
         requests::reportRequestFailure(site("ShowReport"), host(), reportFile);
     }
 }
 
 }  // namespace quarnel::reportwindow
+
+namespace quarnel::requests {
+
+void showReportWith(reportwindow::frmnewReport& window, const ReportRun& run, const Criteria& criteria) {
+    try {
+        reportwindow::showReport(window, run.reportFile, &run, &criteria);
+    } catch (...) {
+        reportRequestFailure(window.site("ShowReport"), window.host(), run.reportFile);
+    }
+}
+
+}  // namespace quarnel::requests

@@ -12,7 +12,9 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
+#include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -232,6 +234,36 @@ TEST_F(ReportPreviewTest, PrintsThePagesOfTheChosenRange) {
     EXPECT_NE(text.find("Page 3" + of), std::string::npos);
     EXPECT_EQ(text.find("Page 1" + of), std::string::npos);
     EXPECT_EQ(text.find("Page 4" + of), std::string::npos);
+}
+
+// At its default size the toolbar shows every action, none behind the
+// extension arrow; the find box has room for a word or two; the seldom used
+// print setup and the export formats wait in the menus of their buttons;
+// and every action has a key.
+TEST_F(ReportPreviewTest, TheToolbarFitsAndEveryActionHasAKey) {
+    ASSERT_NE(run(kGodownOne), nullptr);
+    engine::PreviewRequest request{kTitle, false, {}, engine_.document()};
+    request.switches.fill(true);
+    qt::ReportPreview preview(request);
+    preview.show();
+    QApplication::processEvents();
+    auto* bar = preview.findChild<QToolBar*>("previewToolbar");
+    ASSERT_NE(bar, nullptr);
+    auto* more = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
+    EXPECT_TRUE(!more || !more->isVisible()) << "actions hide behind the extension arrow";
+    auto* find = preview.findChild<QLineEdit*>("findText");
+    EXPECT_GE(find->width(), find->fontMetrics().horizontalAdvance("Sunflower Oil"));
+    for (const char* name : {"first", "previous", "next", "last", "find", "export", "print", "printSetup"})
+        EXPECT_FALSE(preview.action(name)->shortcut().isEmpty()) << name;
+    ASSERT_NE(preview.action("print")->menu<QMenu*>(), nullptr);
+    EXPECT_TRUE(preview.action("print")->menu<QMenu*>()->actions().contains(preview.action("printSetup")));
+    ASSERT_NE(preview.action("export")->menu<QMenu*>(), nullptr);
+    EXPECT_GE(preview.action("export")->menu<QMenu*>()->actions().size(), 4);
+    // The zoom keys step through the zoom choices.
+    const double before = preview.pageView().zoom();
+    QApplication::setActiveWindow(&preview);
+    QTest::keyClick(&preview, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_LT(preview.pageView().zoom(), before);
 }
 
 }  // namespace

@@ -55,7 +55,11 @@ protected:
         return testing::onScreen(screen, scripts, [&] { open(); });
     }
 
-    // Every control's widget is where the model puts it and shown as it says.
+    // Every control's widget is where the model puts it and shown as it says:
+    // its corner at the model's place in the window (a frame drawing its
+    // caption above its contents starts higher, a check box or option is as
+    // high as its line about the design's middle), at least its design size,
+    // where a label, check box or option is as large as its text.
     void expectWidgetsFollowModel(const qt::FormView& view, const std::string& when) {
         for (const auto& control : window().controls()) {
             const qt::ControlView* shown = view.viewOf(*control);
@@ -63,11 +67,29 @@ protected:
             const QWidget* w = shown->widget();
             EXPECT_EQ(w->isVisibleTo(&view), control->shown()) << when << ": " << control->name();
             EXPECT_EQ(w->isEnabled(), control->enabled()) << when << ": " << control->name();
-            // A caption wider than its design width in our font widens its control.
+            QPoint designed;
+            for (const forms::Control* c = control.get(); c; c = c->container())
+                designed += qt::pixelRect(*c, view.dpi()).topLeft();
+            const QPoint at = w->mapTo(&view, QPoint(0, 0));
             const QRect design = qt::pixelRect(*control, view.dpi());
-            EXPECT_EQ(w->pos(), design.topLeft()) << when << ": " << control->name();
-            EXPECT_EQ(w->height(), design.height()) << when << ": " << control->name();
-            EXPECT_GE(w->width(), design.width()) << when << ": " << control->name();
+            EXPECT_EQ(at.x(), designed.x()) << when << ": " << control->name();
+            const auto kind = control->kind();
+            const bool toggle = kind == forms::ControlKind::CheckBox || kind == forms::ControlKind::OptionButton;
+            if (kind == forms::ControlKind::Frame) EXPECT_LE(at.y(), designed.y()) << when << ": " << control->name();
+            else if (toggle) EXPECT_NEAR(at.y() + w->height() / 2, designed.y() + design.height() / 2, 1) << control->name();
+            else EXPECT_EQ(at.y(), designed.y()) << when << ": " << control->name();
+            if (toggle) {
+                EXPECT_GE(w->width(), w->sizeHint().width()) << when << ": " << control->name();
+                EXPECT_GE(w->height(), w->fontMetrics().height()) << when << ": " << control->name();
+            } else if (kind == forms::ControlKind::Label && control->caption().empty()) {
+                EXPECT_EQ(w->size(), design.size()) << when << ": " << control->name();
+            } else if (kind == forms::ControlKind::Label) {
+                EXPECT_GE(w->width(), w->sizeHint().width()) << when << ": " << control->name();
+                EXPECT_GE(w->height(), w->sizeHint().height()) << when << ": " << control->name();
+            } else {
+                EXPECT_GE(w->width(), design.width()) << when << ": " << control->name();
+                EXPECT_GE(w->height(), design.height()) << when << ": " << control->name();
+            }
         }
     }
 
