@@ -1,5 +1,7 @@
 #include "app/quarnel/run_out.h"
 
+#include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include <fmt/format.h>
@@ -7,6 +9,8 @@
 
 #include "app/quarnel/driver.h"
 #include "common/error.h"
+#include "common/settings.h"
+#include "engine/engine_errors.h"
 #include "engine/engine.h"
 #include "engine/preview_sink.h"
 #include "engine/report_document.h"
@@ -27,6 +31,22 @@ void addRunOutOptions(CLI::App& run, RunOutOptions& options) {
         ->allow_extra_args(false);
 }
 
+namespace {
+
+// The files a run reads or keeps (the database, the settings file, the error
+// log, the report definition): an export must never take their place.
+std::optional<std::string> readByTheRun(const std::string& file, const std::vector<std::pair<std::string, std::string>>& kept) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return std::nullopt;
+    for (const auto& [path, what] : kept) {
+        if (!path.empty() && fs::equivalent(file, path, ec)) return what;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 int runOut(Session& session, const RunOutOptions& options, bool asJson, std::ostream& out, std::ostream& err) {
 #ifdef QUARNEL_WITH_QT
     qt::HeadlessReportExports exports;  // PDF, and the fonts it draws with
@@ -43,17 +63,30 @@ int runOut(Session& session, const RunOutOptions& options, bool asJson, std::ost
     const auto document = engine->document();
     const long records = document ? engine->recordsPrinted() : -1;
     std::vector<std::string> written;
+    std::vector<ErrorReport> errors = session.errors();
     bool failed = !document;
     if (document && records != 0) {
+        const std::vector<std::pair<std::string, std::string>> kept = {
+            {session.databasePath(), "the database this run reads"},
+            {settings().sourceFile, "the settings file"},
+            {errorLogPath(), "the error log"},
+            {document->model().def.sourcePath, "the report definition"}};
         for (const auto& file : options.files) {
             try {
+                if (auto what = readByTheRun(file, kept)) {
+                    throw QuarnelError(errnum::PathNotFound, engine::kExportSource,
+                                       fmt::format("The report cannot be written to '{}': it is {}", file, *what));
+                }
                 engine::exportReport(*document, file);
                 written.push_back(file);
             } catch (const QuarnelError& e) {
                 err << "quarnel: " << e.description() << " (error " << e.number() << ", " << e.source() << ")\n";
+                // In the output too, where a script reads the errors.
+                errors.push_back({"quarnel run", 0, "--out", e.number(), e.source(), e.description(), file});
                 failed = true;
             }
         }
+        for (const auto& note : document->source().notes()) err << "quarnel: note: " << note << "\n";
     }
 
     if (asJson) {
@@ -64,7 +97,7 @@ int runOut(Session& session, const RunOutOptions& options, bool asJson, std::ost
             {"pages", document ? nlohmann::json(document->pageCount()) : nlohmann::json(nullptr)},
             {"written", written},
             {"messages", messagesJson(session.host().messages)},
-            {"errors", errorsJson(session.errors())}};
+            {"errors", errorsJson(errors)}};
         out << result.dump(2) << "\n";
     } else {
         if (!document) {
@@ -74,7 +107,7 @@ int runOut(Session& session, const RunOutOptions& options, bool asJson, std::ost
         }
         if (written.empty()) out << (records == 0 ? "written: nothing (No data to Print)\n" : "written: nothing\n");
         for (const auto& file : written) out << "written: " << file << "\n";
-        out << messagesText(session.host().messages) << errorsText(session.errors());
+        out << messagesText(session.host().messages) << errorsText(errors);
     }
     return failed ? 1 : 0;
 }

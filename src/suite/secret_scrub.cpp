@@ -40,8 +40,13 @@ void maskKeyValues(std::string& text) {
             while (begin < text.size() && text[begin] == ' ') ++begin;
             std::size_t end;
             if (begin < text.size() && text[begin] == '{') {
-                end = text.find('}', begin);
-                end = end == std::string::npos ? text.size() : end + 1;
+                // As ODBC reads it: "}}" inside braces stands for '}', so the
+                // value ends at the first '}' that is not doubled.
+                end = begin + 1;
+                while (end < text.size() && !(text[end] == '}' && (end + 1 >= text.size() || text[end + 1] != '}'))) {
+                    end += text[end] == '}' ? 2 : 1;
+                }
+                end = end >= text.size() ? text.size() : end + 1;
             } else {
                 end = text.find(';', begin);
                 if (end == std::string::npos) end = text.size();
