@@ -4,6 +4,7 @@
 // the HTML has no markup but its own.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,7 @@
 // Parameter field texts ("name;value;flag") from anywhere: split, converted
 // to every declared type and resolved against a definition, each value either
 // taken or refused with a QuarnelError naming the parameter.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
