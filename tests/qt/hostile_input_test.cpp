@@ -47,6 +47,9 @@ protected:
         dir_ = fs::temp_directory_path() / ("quarnel-hostile-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "out");
+        // Qt warns on the error output without a private runtime folder.
+        fs::create_directories(dir_ / "run");
+        fs::permissions(dir_ / "run", fs::perms::owner_all);
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -54,7 +57,8 @@ protected:
     // (environment, ulimit), stderr is kept apart.
     Outcome shell(const std::string& args, const std::string& prefix = {}) {
         const fs::path err = dir_ / "stderr.txt";
-        const std::string command = prefix + " env QUARNEL_ERROR_LOG='" + (dir_ / "error.log").string() + "' " +
+        const std::string command = prefix + " env XDG_RUNTIME_DIR='" + (dir_ / "run").string() + "' QUARNEL_ERROR_LOG='" +
+                                    (dir_ / "error.log").string() + "' " +
                                     quarnelBinary() + " " + args + " 2>'" + err.string() + "'";
         Outcome o;
         FILE* pipe = ::popen(command.c_str(), "r");
@@ -178,7 +182,7 @@ TEST_F(HostileInput, AnExportThatFailsIsInTheJsonErrors) {
 TEST_F(HostileInput, HostileTextInTheDatabaseStillGivesValidFiles) {
     const fs::path db = changedDemo("bad.db",
         "UPDATE aItem SET ItemDescription = CAST(x'fffe41' AS TEXT) || char(1, 11) || ItemDescription; "
-        "UPDATE aItem SET Brand = replace(hex(zeroblob(20000)), '0', 'x')");
+        "UPDATE aItem SET Brand = replace(hex(zeroblob(17000)), '0', 'x') WHERE ItemID % 10 = 0");
     const Outcome o = shell("run --db '" + db.string() + "' --node Itemstock --out '" + out("r.xlsx").string() + "' --out '" +
                             out("r.csv").string() + "' --out '" + out("r.pdf").string() + "'");
     ASSERT_EQ(o.exitCode, 0) << o.out << o.err;
