@@ -104,6 +104,8 @@ TEST(SecretScrub, MasksPasswordKeysAndTheGivenPassword) {
         {"PWD={a}}b;c}};d};UID=u", "", "PWD=***;UID=u"},
         {"PWD={pa;SECRETPART=ss}", "", "PWD=***"},
         {"PWD={open;to the end", "", "PWD=***"},
+        {"UID=u; Password\r\n=\t{x;y};X=1", "", "UID=u; Password\r\n=\t***;X=1"},
+        {"PWD\t=secret", "", "PWD\t=***"},
     };
     for (const Case& c : cases) EXPECT_EQ(scrubSecrets(c.text, c.password), c.expected) << c.text;
 }
