@@ -160,7 +160,13 @@ const RegisterCommand registerFetch{{[](CLI::App& app) -> std::function<int()> {
     searchOn->needs(search);
     search->needs(searchOn);
     cmd->add_flag("--take", options->take, "take the current row into cboItem (OK)");
-    cmd->add_option("--limit", options->limit, "grid rows to show (default 50)")->check(CLI::NonNegativeNumber);
+    const CLI::Validator rowCount(
+        [](const std::string& v) {
+            const bool whole = !v.empty() && v.size() < 10 && v.find_first_not_of("0123456789") == std::string::npos;
+            return whole ? std::string() : "wants a whole number of rows, not '" + v + "'";
+        },
+        "N");
+    cmd->add_option("--limit", options->limit, "grid rows to show (default 50)")->check(rowCount);
     cmd->add_flag("--json", options->json, "print one JSON object");
     return [options] { return runFetch(*options); };
 }}};

@@ -131,6 +131,7 @@ const RegisterCommand registerRun{{[](CLI::App& app) -> std::function<int()> {
     addDryRunOptions(*run, options->dryRun);
     addRunOutOptions(*run, options->out);
     run->get_option("--out")->excludes("--dry-run");
+    run->get_option("--out")->needs("--node");  // the report to run
     return [options] {
         Session session(options->context);
         if (options->dryRun.enabled) return runDryRun(session, options->dryRun, options->json, std::cout);

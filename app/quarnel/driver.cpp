@@ -68,6 +68,12 @@ RunDatabase openRunDatabase(const ContextOptions& options) {
     // and the window's own connection.
     settings().useOneDatabase(run.path);
     run.connection->openSqlite(run.path);
+    // An empty file opens as an empty database; the window would then fail
+    // on its first table with nothing that says why.
+    if (run.connection->execute("SELECT 1 FROM sqlite_master LIMIT 1")->eof()) {
+        throw badInput(fmt::format("The database {} is empty: it holds none of the suite's tables "
+                                   "(quarnel demo-db --out FILE makes one)", run.path));
+    }
     return run;
 }
 

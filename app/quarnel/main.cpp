@@ -1,5 +1,6 @@
 // quarnel: the command-line entry of the inventory reporting component.
 #include <iostream>
+#include <string>
 
 #include "app/quarnel/commands.h"
 #include "common/error.h"
@@ -12,6 +13,18 @@ std::vector<Command>& commands() {
 }
 }  // namespace quarnel::app
 
+namespace {
+
+// Messages are printed on one line, whatever the text they quote holds.
+std::string oneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CLI::App app{"quarnel - inventory reports for godowns"};
     app.set_version_flag("--version", QUARNEL_VERSION);
@@ -23,15 +36,30 @@ int main(int argc, char** argv) {
         auto subs = app.get_subcommands({});
         if (subs.size() > before) runners.emplace_back(subs.back(), std::move(runner));
     }
-    CLI11_PARSE(app, argc, argv);
+    // A malformed command line is one line on the error output and exit 2,
+    // whatever part of the parsing noticed it (CLI11 itself, or an option's
+    // own check such as --set without '=').
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);  // --help
+        std::cerr << "quarnel: " << oneLine(e.what()) << " (see quarnel --help)\n";
+        return 2;
+    } catch (const quarnel::QuarnelError& e) {
+        std::cerr << "quarnel: " << oneLine(e.description()) << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "quarnel: " << oneLine(e.what()) << "\n";
+        return 2;
+    }
     try {
         for (auto& [sub, run] : runners)
             if (sub->parsed()) return run();
     } catch (const quarnel::QuarnelError& e) {
-        std::cerr << "quarnel: " << e.description() << " (error " << e.number() << ", " << e.source() << ")\n";
+        std::cerr << "quarnel: " << oneLine(e.description()) << " (error " << e.number() << ", " << e.source() << ")\n";
         return 1;
     } catch (const std::exception& e) {
-        std::cerr << "quarnel: " << e.what() << "\n";
+        std::cerr << "quarnel: " << oneLine(e.what()) << "\n";
         return 1;
     }
     return 0;

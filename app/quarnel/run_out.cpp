@@ -1,5 +1,7 @@
 #include "app/quarnel/run_out.h"
 
+#include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include <fmt/format.h>
@@ -26,8 +28,16 @@ int runOut(Session& session, const RunOutOptions& options, bool asJson, std::ost
     const auto& document = run.document;
     const long records = run.records;
     const std::vector<std::string>& written = run.written;
-    for (const QuarnelError& e : run.failures)
+    std::vector<ErrorReport> errors = session.errors();
+    for (std::size_t i = 0; i < run.failures.size(); ++i) {
+        const QuarnelError& e = run.failures[i];
         err << "quarnel: " << e.description() << " (error " << e.number() << ", " << e.source() << ")\n";
+        // In the output too, where a script reads the errors.
+        errors.push_back({"quarnel run", 0, "--out", e.number(), e.source(), e.description(), run.failedFiles[i]});
+    }
+    if (document) {
+        for (const auto& note : document->source().notes()) err << "quarnel: note: " << note << "\n";
+    }
     const bool failed = !document || !run.failures.empty();
 
     if (asJson) {
@@ -38,7 +48,7 @@ int runOut(Session& session, const RunOutOptions& options, bool asJson, std::ost
             {"pages", document ? nlohmann::json(document->pageCount()) : nlohmann::json(nullptr)},
             {"written", written},
             {"messages", messagesJson(session.host().messages)},
-            {"errors", errorsJson(session.errors())}};
+            {"errors", errorsJson(errors)}};
         out << result.dump(2) << "\n";
     } else {
         if (!document) {
@@ -48,7 +58,7 @@ int runOut(Session& session, const RunOutOptions& options, bool asJson, std::ost
         }
         if (written.empty()) out << (records == 0 ? "written: nothing (No data to Print)\n" : "written: nothing\n");
         for (const auto& file : written) out << "written: " << file << "\n";
-        out << messagesText(session.host().messages) << errorsText(session.errors());
+        out << messagesText(session.host().messages) << errorsText(errors);
     }
     return failed ? 1 : 0;
 }

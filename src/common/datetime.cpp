@@ -41,7 +41,8 @@ int daysInMonth(int y, int m) {
 }  // namespace
 
 bool DateTime::valid() const {
-    return month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month) && hour >= 0 &&
+    // Years of four digits only: their ISO texts sort as the dates do.
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month) && hour >= 0 &&
            hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60;
 }
 

@@ -1,13 +1,13 @@
 #include "common/settings.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <toml++/toml.h>
 
 #include <fmt/format.h>
@@ -176,6 +176,27 @@ std::string configFilePath() {
     return xdgDir("XDG_CONFIG_HOME", ".config") + "/quarnel/quarnel.toml";
 }
 
+bool holdsPassword(std::string_view connectionString) {
+    for (const auto& a : parseConnectionString(connectionString)) {
+        if (isPasswordKey(a.key)) return true;
+    }
+    return false;
+}
+
+// A file that holds a password must be private to its owner, as database
+// clients insist for their password files: a password others can read is
+// refused, not used.
+void refuseReadablePassword(const std::string& path, const Settings& s, const toml::table& root) {
+    bool secret = root.at_path("database.password").is_string() || holdsPassword(s.windowConnectionString);
+    for (const auto& [name, location] : s.dataSources) secret = secret || holdsPassword(name) || holdsPassword(location);
+    if (!secret) return;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || (st.st_mode & (S_IRWXG | S_IRWXO)) == 0) return;
+    fail(path, fmt::format("it holds a password and can be read by others (mode {:04o}); make it private with "
+                           "chmod 600 '{}', or set the password in QUARNEL_DB_PASSWORD instead",
+                           st.st_mode & 07777, path));
+}
+
 std::optional<Settings>& loaded() {
     static std::optional<Settings> s;
     return s;
@@ -183,28 +204,55 @@ std::optional<Settings>& loaded() {
 
 }  // namespace
 
-std::string connectionStringValue(std::string_view connectionString, std::string_view key) {
+std::vector<ConnectionAttribute> parseConnectionString(std::string_view cs) {
+    std::vector<ConnectionAttribute> out;
     std::size_t at = 0;
-    while (at <= connectionString.size()) {
-        std::size_t eq = connectionString.find('=', at);
-        if (eq == std::string_view::npos) break;
-        const std::string name = trim(connectionString.substr(at, eq - at));
-        std::size_t begin = eq + 1;
-        while (begin < connectionString.size() && connectionString[begin] == ' ') ++begin;
-        std::size_t end;
-        std::string value;
-        if (begin < connectionString.size() && connectionString[begin] == '{') {
-            std::size_t close = connectionString.find('}', begin);
-            if (close == std::string_view::npos) close = connectionString.size();
-            value = std::string(connectionString.substr(begin + 1, close - begin - 1));
-            end = connectionString.find(';', close);
-        } else {
-            end = connectionString.find(';', begin);
-            value = trim(connectionString.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
+    while (at < cs.size()) {
+        const std::size_t semi = cs.find(';', at);
+        const std::size_t eq = cs.find('=', at);
+        if (eq == std::string_view::npos || (semi != std::string_view::npos && semi < eq)) {
+            // A part without '=': kept whole as a value.
+            const std::size_t end = semi == std::string_view::npos ? cs.size() : semi;
+            if (!trim(cs.substr(at, end - at)).empty()) out.push_back({"", std::string(cs.substr(at, end - at)), false});
+            at = end + 1;
+            continue;
         }
-        if (equalsIgnoringCase(name, key)) return value;
+        ConnectionAttribute a;
+        a.key = trim(cs.substr(at, eq - at));
+        std::size_t begin = eq + 1;
+        while (begin < cs.size() && cs[begin] == ' ') ++begin;
+        std::size_t end;
+        if (begin < cs.size() && cs[begin] == '{') {
+            a.braced = true;
+            std::size_t k = begin + 1;
+            for (; k < cs.size(); ++k) {
+                if (cs[k] != '}') {
+                    a.value += cs[k];
+                } else if (k + 1 < cs.size() && cs[k + 1] == '}') {
+                    a.value += '}';
+                    ++k;
+                } else {
+                    break;
+                }
+            }
+            // What follows the closing brace up to ';' belongs to no value.
+            end = k >= cs.size() ? cs.size() : cs.find(';', k);
+        } else {
+            end = cs.find(';', begin);
+            a.value = trim(cs.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
+        }
+        out.push_back(std::move(a));
         if (end == std::string_view::npos) break;
         at = end + 1;
+    }
+    return out;
+}
+
+bool isPasswordKey(std::string_view key) { return equalsIgnoringCase(key, "PWD") || equalsIgnoringCase(key, "Password"); }
+
+std::string connectionStringValue(std::string_view connectionString, std::string_view key) {
+    for (const auto& a : parseConnectionString(connectionString)) {
+        if (!a.key.empty() && equalsIgnoringCase(a.key, key)) return a.value;
     }
     return "";
 }
@@ -216,12 +264,10 @@ std::string describeConnectionString(std::string_view connectionString) {
     if (connectionString.find('=') == std::string_view::npos) return fmt::format("'{}'", connectionString);
     // Without a DSN nothing tells which key holds a password: name the keys only.
     std::string keys;
-    std::istringstream parts{std::string(connectionString)};
-    for (std::string part; std::getline(parts, part, ';');) {
-        std::size_t eq = part.find('=');
-        if (eq == std::string::npos) continue;
+    for (const auto& a : parseConnectionString(connectionString)) {
+        if (a.key.empty()) continue;
         if (!keys.empty()) keys += ';';
-        keys += trim(std::string_view(part).substr(0, eq)) + "=...";
+        keys += a.key + "=...";
     }
     return fmt::format("connection string '{}'", keys);
 }
@@ -247,6 +293,8 @@ std::string Settings::locationFor(const std::string& connectionString) const {
 Settings loadSettingsFrom(const std::string& path) {
     Settings s;
     s.sourceFile = path;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) fail(path, "it is a folder, not a file");
     toml::table root;
     try {
         root = toml::parse_file(path);
@@ -256,6 +304,7 @@ Settings loadSettingsFrom(const std::string& path) {
         fail(fmt::format("{}, line {}, column {}", path, at.line, at.column), std::string(e.description()));
     }
     FileReader(path, s).read(root);
+    refuseReadablePassword(path, s, root);
     return s;
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarnel {
 
@@ -68,6 +69,21 @@ void setSettings(Settings s);
 
 // Resolved error log path (creates nothing).
 std::string errorLogPath();
+
+// One key=value pair of a connection string, as the ODBC rules split it: pairs
+// are separated by ';'; blanks around a key are not part of it; a value in
+// braces ends at a '}' that is not doubled ("}}" stands for '}') and may hold
+// ';' and '='; a value without braces ends at the next ';'.
+struct ConnectionAttribute {
+    std::string key;
+    std::string value;
+    bool braced = false;
+};
+// The pairs in order; a part without '=' is kept with an empty key and the
+// part as its value, so nothing is lost when the text is masked.
+std::vector<ConnectionAttribute> parseConnectionString(std::string_view connectionString);
+// Whether a key names a password ("PWD", "Password", any case).
+bool isPasswordKey(std::string_view key);
 
 // Value of one key of an ODBC-style connection string ("DSN=admindsnv2;UID=...;
 // PWD=..."), keys compared without regard to case, blanks around keys and

@@ -16,4 +16,15 @@ std::string_view trimBlanks(std::string_view text);
 // Spaces and tabs cut from both ends, for values read as numbers or fields.
 std::string_view trimSpacesAndTabs(std::string_view text);
 
+// Whether text is well-formed UTF-8 (no overlong forms, no surrogates,
+// nothing above U+10FFFF).
+bool isValidUtf8(std::string_view text);
+// The text with every byte that does not start a well-formed UTF-8 character
+// replaced by U+FFFD, so that whatever reads it (an XML sheet, a PDF font)
+// gets a valid text; well-formed text comes back unchanged.
+std::string repairUtf8(std::string_view text);
+// The longest prefix of at most maxBytes bytes that does not cut a UTF-8
+// character in two.
+std::string_view utf8Prefix(std::string_view text, std::size_t maxBytes);
+
 }  // namespace quarnel

@@ -1,5 +1,13 @@
 #include "component/headless_window.h"
 
+#include <filesystem>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "common/settings.h"
+#include "engine/engine_errors.h"
+
 #include "engine/engine.h"
 #include "engine/preview_sink.h"
 #include "engine/report_document.h"
@@ -70,6 +78,25 @@ private:
     std::shared_ptr<requests::ReportEngine> previous_;
 };
 
+// What an existing file is to this run when the run reads or keeps it (the
+// database, the settings file, the error log, the report definition): an
+// export must never take its place.
+std::optional<std::string> readByTheRun(const std::string& file, const engine::ReportDocument& document) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return std::nullopt;
+    const Settings& s = settings();
+    const std::pair<std::string, std::string> kept[] = {
+        {s.locationFor(s.windowConnectionString), "the database this run reads"},
+        {s.sourceFile, "the settings file"},
+        {errorLogPath(), "the error log"},
+        {document.model().def.sourcePath, "the report definition"}};
+    for (const auto& [path, what] : kept) {
+        if (!path.empty() && fs::equivalent(file, path, ec)) return what;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 ReportRun runReportToFiles(HeadlessWindow& headless, const std::vector<std::string>& files) {
@@ -93,10 +120,15 @@ ReportRun runReportToFiles(HeadlessWindow& headless, const std::vector<std::stri
     if (!run.document || run.records == 0) return run;
     for (const auto& file : files) {
         try {
+            if (auto what = readByTheRun(file, *run.document)) {
+                throw QuarnelError(errnum::PathNotFound, engine::kExportSource,
+                                   fmt::format("The report cannot be written to '{}': it is {}", file, *what));
+            }
             engine::exportReport(*run.document, file);
             run.written.push_back(file);
         } catch (const QuarnelError& e) {
             run.failures.push_back(e);
+            run.failedFiles.push_back(file);
         }
     }
     return run;

@@ -56,6 +56,7 @@ struct ReportRun {
     std::string windowTitle;
     std::vector<std::string> written;  // the files written, in order
     std::vector<QuarnelError> failures;  // one per file that could not be written
+    std::vector<std::string> failedFiles;  // the file of each failure
 };
 
 // Presses OK on the window with our report engine (PDF too when built with

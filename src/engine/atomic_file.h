@@ -3,6 +3,12 @@
 // written to a temporary file in the target's folder, which commit() renames
 // over the target. Anything that stops the writing early (an error, an
 // exception) leaves no file under the chosen name.
+//
+// The temporary file is hidden and names the process that writes it
+// (".stock.csv.quarnel-1234.Ab3dEf"). A signal that ends the process (INT,
+// TERM, HUP, QUIT, PIPE, XFSZ, where nobody else handles it) removes it
+// first; one left by a process killed outright is removed by the next write
+// of the same target once that process is gone.
 #include <cstdio>
 #include <string>
 
@@ -36,6 +42,7 @@ private:
     std::string temp_;
     std::FILE* file_ = nullptr;
     bool committed_ = false;
+    int slot_ = -1;  // in the list the signal handler cleans up
 };
 
 }  // namespace quarnel::engine

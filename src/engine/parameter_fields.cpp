@@ -119,6 +119,8 @@ ParameterValue convertParameterText(const ParameterDecl& decl, std::string_view 
 }
 
 void ParameterSet::set(const std::string& name, ParameterValue value, std::string display) {
+    // The display text reaches titles and headers of every page and file.
+    if (!isValidUtf8(display)) display = repairUtf8(display);
     entries_.insert_or_assign(foldName(name), Entry{std::move(value), std::move(display)});
 }
 

@@ -84,11 +84,21 @@ public:
         return std::string(*node->value<std::string_view>());
     }
 
-    double number(const toml::table& t, std::string_view key, std::string_view where, double fallback) const {
+    // A size the layout turns into points and pixels: it must lie within the
+    // bounds, which also keeps out inf, nan and the tiniest fractions.
+    struct Bounds {
+        double low, high;
+        std::string_view unit;
+    };
+    double number(const toml::table& t, std::string_view key, std::string_view where, double fallback,
+                  Bounds bounds) const {
         const toml::node* node = t.get(key);
         if (!node) return fallback;
         auto v = node->value<double>();
-        if (!v || !(*v > 0)) fail(node, fmt::format("'{}' in {} must be a number above 0", key, where));
+        if (!v || !(*v >= bounds.low && *v <= bounds.high)) {
+            fail(node, fmt::format("'{}' in {} must be a number from {} to {} ({})", key, where, bounds.low, bounds.high,
+                                   bounds.unit));
+        }
         return *v;
     }
 
@@ -280,9 +290,9 @@ private:
         const bool landscape = choice<bool>(page, "orientation", "[page]", {{"portrait", false}, {"landscape", true}}, false);
         out.width = landscape ? size.h : size.w;
         out.height = landscape ? size.w : size.h;
-        out.margin = number(page, "margin", "[page]", out.margin);
-        out.fontSize = number(page, "font_size", "[page]", out.fontSize);
-        out.rowHeight = number(page, "row_height", "[page]", out.rowHeight);
+        out.margin = number(page, "margin", "[page]", out.margin, {0, 100, "millimetres"});
+        out.fontSize = number(page, "font_size", "[page]", out.fontSize, {2, 72, "points"});
+        out.rowHeight = number(page, "row_height", "[page]", out.rowHeight, {1, 50, "millimetres"});
         if (out.margin * 2 >= out.width || out.margin * 2 + out.rowHeight * 12 > out.height) {
             fail(page.get("margin") ? page.get("margin") : &page, "the margins and row height leave no room on the page");
         }
@@ -318,7 +328,7 @@ private:
             if (!field) fail(&node, fmt::format("{} names no 'field'", where));
             c.field = columnName(*field, fmt::format("'field' of {}", where));
             c.caption = text(t, "caption", where, false, c.field);
-            c.width = number(t, "width", where, c.width);
+            c.width = number(t, "width", where, c.width, {1, 1000, "millimetres"});
             if (t.get("align")) {
                 c.align = choice<Align>(t, "align", where,
                                         {{"left", Align::Left}, {"center", Align::Center}, {"right", Align::Right}},

@@ -1,6 +1,44 @@
 #include "engine/row_source.h"
 
+#include <algorithm>
+
+#include "common/text.h"
+#include "engine/engine_errors.h"
+#include "suite/fault_recorder.h"
+
 namespace quarnel::engine {
+
+namespace {
+
+// Text that reaches a page or a file is always well-formed UTF-8: a database
+// may hand back any bytes in a text column.
+db::Value wellFormed(db::Value value, const RowSource& source) {
+    if (value.type() != db::Value::Type::Text) return value;
+    std::string text = value.toText();
+    if (isValidUtf8(text)) return value;
+    source.noteOnce("The report holds text that is not valid UTF-8; the bad bytes are shown as \xEF\xBF\xBD.");
+    return db::Value(repairUtf8(text));
+}
+
+}  // namespace
+
+void RowSource::noteOnce(const std::string& note) const {
+    {
+        std::lock_guard lock(notesMutex_);
+        if (std::find(notes_.begin(), notes_.end(), note) != notes_.end()) return;
+        notes_.push_back(note);
+    }
+    try {
+        suite::FaultRecorder().ErrorTrack("Report engine", "", "noteOnce", 0, kEngineSource, note, "", true);
+    } catch (const std::exception&) {
+        // A note that cannot be logged must not stop the report; notes() still has it.
+    }
+}
+
+std::vector<std::string> RowSource::notes() const {
+    std::lock_guard lock(notesMutex_);
+    return notes_;
+}
 
 std::unique_ptr<db::Recordset> QueryRowSource::open() const {
     return connection_->execute(query_.sql, db::CursorType::ForwardOnly, query_.params);
@@ -24,7 +62,7 @@ bool RowCursor::read(long n, Row& out) {
     }
     if (rs_->eof()) return false;
     out.resize(static_cast<std::size_t>(rs_->fieldCount()));
-    for (int slot : slots_) out[slot] = rs_->field(slot);
+    for (int slot : slots_) out[slot] = wellFormed(rs_->field(slot), source_);
     return true;
 }
 

@@ -3,6 +3,8 @@
 // first row, and a cursor that reads rows by number, forward, so that a page
 // is printed from just its own rows.
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,16 @@ public:
     virtual ~RowSource() = default;
     // Runs the data set; the recordset stands on its first row.
     virtual std::unique_ptr<db::Recordset> open() const = 0;
+
+    // Something the user should know about this run's output that does not
+    // stop it (a text repaired, a cell cut): recorded in the error log the
+    // first time it is said for this data set, and kept for notes().
+    void noteOnce(const std::string& note) const;
+    std::vector<std::string> notes() const;
+
+private:
+    mutable std::mutex notesMutex_;
+    mutable std::vector<std::string> notes_;
 };
 
 // The data set statement with its bound values, run on the engine's connection.

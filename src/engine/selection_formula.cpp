@@ -71,7 +71,8 @@ std::vector<Token> tokenize(std::string_view f) {
             Token t{Tok::Number, std::string(digits), {}, pos};
             if (decimal) {
                 double v = 0;
-                std::from_chars(digits.data(), digits.data() + digits.size(), v);
+                auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+                if (ec != std::errc()) syntaxError(pos, "the number is too large");
                 t.number = v;
             } else {
                 long long v = 0;
@@ -162,6 +163,10 @@ std::string likePattern(std::string_view pattern) {
     return out;
 }
 
+// Nesting beyond this is refused: each level is a call of the parser, and no
+// real formula comes near it.
+constexpr int kMaxDepth = 200;
+
 class Translator {
 public:
     Translator(std::vector<Token> tokens, const FieldCatalog& catalog) : t_(std::move(tokens)), catalog_(catalog) {}
@@ -206,9 +211,23 @@ private:
         return join(std::move(parts), " AND ");
     }
 
+    // Counts one level of nesting for as long as it lives.
+    class Nested {
+    public:
+        Nested(int& depth, std::size_t pos) : depth_(depth) {
+            if (++depth_ > kMaxDepth) syntaxError(pos, fmt::format("the formula nests more than {} levels deep", kMaxDepth));
+        }
+        ~Nested() { --depth_; }
+        Nested(const Nested&) = delete;
+        Nested& operator=(const Nested&) = delete;
+
+    private:
+        int& depth_;
+    };
+
     SqlFragment parseNot() {
         if (!word("not")) return parseCondition();
-        take();
+        Nested level(depth_, take().pos);
         SqlFragment out;
         out.append("NOT (");
         out.append(parseNot());
@@ -218,7 +237,7 @@ private:
 
     SqlFragment parseCondition() {
         if (peek().kind == Tok::LParen) {
-            take();
+            Nested level(depth_, take().pos);
             SqlFragment inner = parseOr();
             expect(Tok::RParen, "')'");
             return inner;
@@ -294,6 +313,11 @@ private:
         o.pos = take().pos;
         o.kind = Kind::Date;
         expect(Tok::LParen, "'(' after date");
+        struct Part {
+            const char* name;
+            long long low, high;
+        };
+        static constexpr Part kParts[3] = {{"year", 1, 9999}, {"month", 1, 12}, {"day", 1, 31}};
         int parts[3];
         for (int k = 0; k < 3; ++k) {
             if (k) expect(Tok::Comma, "',' between year, month and day");
@@ -301,7 +325,13 @@ private:
             if (n.kind != Tok::Number || n.number.type() != db::Value::Type::Integer) {
                 syntaxError(n.pos, "expected a whole number in date(year, month, day)");
             }
-            parts[k] = static_cast<int>(take().number.toInteger());
+            const long long v = n.number.toInteger();
+            if (v < kParts[k].low || v > kParts[k].high) {
+                syntaxError(n.pos, fmt::format("the {} {} is out of range ({} to {})", kParts[k].name, n.text,
+                                               kParts[k].low, kParts[k].high));
+            }
+            parts[k] = static_cast<int>(v);
+            take();
         }
         expect(Tok::RParen, "')' after the day");
         DateTime d{parts[0], parts[1], parts[2], 0, 0, 0};
@@ -356,13 +386,37 @@ private:
     SqlFragment dayComparison(const FormulaField& f, const std::string& op, const DateTime& day) {
         const std::string col = columnSql(f);
         const db::Value start = day.dateOnly();
-        const db::Value next = day.dateOnly().addDays(1);
+        const DateTime dayAfter = day.dateOnly().addDays(1);
+        const db::Value next = dayAfter;
         SqlFragment out;
         auto one = [&](std::string_view cmp, const db::Value& v) {
             out.append(col);
             out.append(cmp);
             out.bind(v);
         };
+        if (!dayAfter.valid()) {
+            // The last day there is: no day after it can be bound (it would
+            // compare as text before every real date), and none is needed.
+            // Each form stays unknown for a null, as the ranges below are.
+            if (op == "=" || op == ">=") {
+                one(" >= ", start);
+            } else if (op == "<>" || op == "<") {
+                one(" < ", start);
+            } else if (op == "<=") {
+                out.append("(");
+                one(" >= ", start);
+                out.append(" OR ");
+                one(" < ", start);
+                out.append(")");
+            } else {  // ">": nothing is later
+                out.append("(");
+                one(" >= ", start);
+                out.append(" AND ");
+                one(" < ", start);
+                out.append(")");
+            }
+            return out;
+        }
         if (op == "=") {
             out.append("(");
             one(" >= ", start);
@@ -450,6 +504,7 @@ private:
 
     std::vector<Token> t_;
     std::size_t i_ = 0;
+    int depth_ = 0;
     const FieldCatalog& catalog_;
 };
 

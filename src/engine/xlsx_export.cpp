@@ -14,9 +14,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/text.h"
 #include "engine/atomic_file.h"
 #include "engine/export_table.h"
 #include "engine/report_export.h"
+#include "engine/xlsx_readback.h"
 
 namespace quarnel::engine {
 
@@ -28,14 +30,55 @@ std::string sheetName(const std::string& title, int part) {
     for (char c : title) {
         if (std::string_view("[]:*?/\\").find(c) == std::string_view::npos) name += c;
     }
+    // Nor may it start or end with an apostrophe.
+    while (!name.empty() && name.front() == '\'') name.erase(0, 1);
+    while (!name.empty() && name.back() == '\'') name.pop_back();
     if (name.find_first_not_of(' ') == std::string::npos) name = "Report";
     const std::string suffix = part > 1 ? fmt::format(" ({})", part) : "";
     std::size_t keep = 31 - suffix.size();
     if (name.size() > keep) {
         while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;  // not inside a UTF-8 character
         name.resize(keep);
+        while (!name.empty() && name.back() == '\'') name.pop_back();
     }
     return name + suffix;
+}
+
+// A sheet cell holds at most this many characters.
+constexpr std::size_t kCellLimit = 32767;
+constexpr std::string_view kCutMarker = "[\xE2\x80\xA6]";  // "[…]", three characters
+
+// Text as a sheet can hold it: the control characters XML does not allow
+// (all below U+0020 but tab, line feed and carriage return; U+FFFE and
+// U+FFFF) are dropped, and a text longer than a cell holds is cut, with a
+// marker, at a character boundary. The text is well-formed UTF-8 already.
+std::string sheetText(std::string_view text, const RowSource& notes) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') continue;
+        if (b == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+            (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
+            i += 2;
+            continue;
+        }
+        if ((b & 0xC0) != 0x80) ++characters;
+        out += text[i];
+    }
+    if (characters > kCellLimit) {
+        // Keep kCellLimit - 3 characters, then the marker.
+        std::size_t keep = 0;
+        for (std::size_t n = 0; keep < out.size(); ++keep) {
+            if ((static_cast<unsigned char>(out[keep]) & 0xC0) != 0x80 && n++ == kCellLimit - 3) break;
+        }
+        out.resize(keep);
+        out += kCutMarker;
+        notes.noteOnce(fmt::format("A text longer than a spreadsheet cell holds ({} characters) was cut, ending in {}.",
+                                   kCellLimit, kCutMarker));
+    }
+    return out;
 }
 
 // The column's date pattern as a spreadsheet number format.
@@ -76,11 +119,17 @@ private:
 
 void exportXlsx(ReportDocument& document, const std::string& path) {
     const auto columns = exportColumns(document.model());
+    const RowSource& notes = document.source();
     AtomicFile file(path);
     std::string folder = std::filesystem::path(file.tempPath()).parent_path().string();
     Workbook book(file, folder.empty() ? "." : folder);
 
-    lxw_format* bold = workbook_add_format(book.get());
+    auto newFormat = [&] {
+        lxw_format* f = workbook_add_format(book.get());
+        if (!f) file.fail("the spreadsheet ran out of memory");
+        return f;
+    };
+    lxw_format* bold = newFormat();
     format_set_bold(bold);
     // Per column: its number and date format, plain and bold (for total lines).
     struct Formats {
@@ -89,15 +138,15 @@ void exportXlsx(ReportDocument& document, const std::string& path) {
     std::vector<Formats> formats;
     for (const auto& c : columns) {
         Formats f;
-        f.boldNumber = workbook_add_format(book.get());
+        f.boldNumber = newFormat();
         format_set_bold(f.boldNumber);
         if (!c.def.format.empty() && c.def.type != ColumnType::Date && c.def.type != ColumnType::DateTime &&
             c.def.format.find_first_of("0#") != std::string::npos) {
-            f.number = workbook_add_format(book.get());
+            f.number = newFormat();
             format_set_num_format(f.number, c.def.format.c_str());
             format_set_num_format(f.boldNumber, c.def.format.c_str());
         }
-        f.date = workbook_add_format(book.get());
+        f.date = newFormat();
         format_set_num_format(f.date, sheetDateFormat(c.def).c_str());
         formats.push_back(f);
     }
@@ -112,7 +161,7 @@ void exportXlsx(ReportDocument& document, const std::string& path) {
         if (err != LXW_NO_ERROR) file.fail(lxw_strerror(err));
     };
     auto newSheet = [&] {
-        sheet = workbook_add_worksheet(book.get(), sheetName(title, ++part).c_str());
+        sheet = workbook_add_worksheet(book.get(), sheetName(sheetText(title, notes), ++part).c_str());
         if (!sheet) file.fail("the worksheet could not be added");
         check(worksheet_set_column(sheet, 0, 0, 13, nullptr));
         check(worksheet_write_string(sheet, 0, 0, "Line", bold));
@@ -120,7 +169,7 @@ void exportXlsx(ReportDocument& document, const std::string& path) {
             const auto col = static_cast<lxw_col_t>(first + c);
             // Width in characters of the default font, about two per millimetre.
             check(worksheet_set_column(sheet, col, col, columns[c].def.width / 2.0, nullptr));
-            check(worksheet_write_string(sheet, 0, col, columns[c].caption.c_str(), bold));
+            check(worksheet_write_string(sheet, 0, col, sheetText(columns[c].caption, notes).c_str(), bold));
         }
         check(worksheet_set_column(sheet, captionCol, captionCol, 40, nullptr));
         check(worksheet_write_string(sheet, 0, captionCol, "Caption", bold));
@@ -146,16 +195,21 @@ void exportXlsx(ReportDocument& document, const std::string& path) {
                                         static_cast<double>(cell.date.second)};
                         check(worksheet_write_datetime(sheet, row, col, &dt, formats[c].date));
                     } else {  // before the spreadsheet calendar starts
-                        check(worksheet_write_string(sheet, row, col, cellText(cell, columns[c].def).c_str(), nullptr));
+                        check(worksheet_write_string(sheet, row, col, sheetText(cellText(cell, columns[c].def), notes).c_str(), nullptr));
                     }
                     break;
-                case Cell::Kind::Text: check(worksheet_write_string(sheet, row, col, cell.text.c_str(), nullptr)); break;
+                case Cell::Kind::Text: check(worksheet_write_string(sheet, row, col, sheetText(cell.text, notes).c_str(), nullptr)); break;
             }
         }
-        if (!line.caption.empty()) check(worksheet_write_string(sheet, row, captionCol, line.caption.c_str(), bold));
+        if (!line.caption.empty()) check(worksheet_write_string(sheet, row, captionCol, sheetText(line.caption, notes).c_str(), bold));
         ++row;
     });
     book.close();
+    // Failed writes to the library's own temporary files go unreported: a
+    // sheet cut short shows only when it is read back.
+    if (std::string problem = checkWorkbook(file.tempPath()); !problem.empty()) {
+        file.fail("the spreadsheet came out incomplete (" + problem + ")");
+    }
     file.commit();
 }
 

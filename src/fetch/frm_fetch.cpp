@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "common/error.h"
 #include "entry/cls_quarnel.h"
 #include "entry/run_context.h"
@@ -220,6 +222,13 @@ void FrmFetch::txtFetch_KeyPress(int& keyAscii) {
 
         fetchColumn = fetchColumnName(fetchColumn);
         const std::string typed(forms::trimBlanks(box.text()));
+        // No item field comes near this length, and the database refuses a
+        // pattern far longer: say so instead of an empty grid.
+        if (forms::charCount(typed) > kFetchTextLimit) {
+            host().messageBox(fmt::format("The text to find is too long: type at most {} characters.", kFetchTextLimit),
+                              runContext().msgBoxTitle, forms::MsgIcon::Information);
+            return;
+        }
         // A pasted apostrophe shows doubled, as it stands in the statement.
         if (typed.find('\'') != std::string::npos) box.setText(doubleApostrophes(typed));
 

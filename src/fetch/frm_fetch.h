@@ -19,6 +19,8 @@ namespace quarnel::fetch {
 
 inline constexpr std::string_view kFetchWindowName = "FrmFetch";
 inline constexpr std::string_view kFetchWindowCaption = "Fetch Item";
+// The longest text a fetch looks for, in characters.
+inline constexpr std::size_t kFetchTextLimit = 1000;
 
 // Header formats; their blanks set the column widths, and the text before the
 // first "|" heads the hidden item id column.

@@ -33,15 +33,22 @@ void maskKeyValues(std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         for (std::string_view key : kPasswordKeys) {
             if (!isKeyStart(text, i) || !startsWithNoCase(text, i, key)) continue;
+            // Any blank (tabs and line ends too) around '=', as a key is read.
+            auto blank = [&](std::size_t k) { return std::isspace(static_cast<unsigned char>(text[k])) != 0; };
             std::size_t eq = i + key.size();
-            while (eq < text.size() && text[eq] == ' ') ++eq;
+            while (eq < text.size() && blank(eq)) ++eq;
             if (eq >= text.size() || text[eq] != '=') continue;
             std::size_t begin = eq + 1;
-            while (begin < text.size() && text[begin] == ' ') ++begin;
+            while (begin < text.size() && blank(begin)) ++begin;
             std::size_t end;
             if (begin < text.size() && text[begin] == '{') {
-                end = text.find('}', begin);
-                end = end == std::string::npos ? text.size() : end + 1;
+                // As ODBC reads it: "}}" inside braces stands for '}', so the
+                // value ends at the first '}' that is not doubled.
+                end = begin + 1;
+                while (end < text.size() && !(text[end] == '}' && (end + 1 >= text.size() || text[end + 1] != '}'))) {
+                    end += text[end] == '}' ? 2 : 1;
+                }
+                end = end >= text.size() ? text.size() : end + 1;
             } else {
                 end = text.find(';', begin);
                 if (end == std::string::npos) end = text.size();

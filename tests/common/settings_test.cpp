@@ -61,6 +61,8 @@ protected:
         const fs::path p = dir_ / name;
         fs::create_directories(p.parent_path());
         std::ofstream(p) << text;
+        // As a settings file should be: private to its owner (some hold a password).
+        fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
         return p.string();
     }
 
@@ -182,6 +184,55 @@ TEST_F(SettingsTest, FindsTheFileAndAppliesTheEnvironment) {
 
     env_.set("QUARNEL_CONFIG", (dir_ / "missing.toml").string());
     EXPECT_NE(errorOf([] { loadSettings(); }).description().find("missing.toml"), std::string::npos);
+    // A folder is no more a settings file than a missing name is.
+    env_.set("QUARNEL_DATA_SOURCE", std::nullopt);
+    fs::create_directories(dir_ / "folder.toml");
+    env_.set("QUARNEL_CONFIG", (dir_ / "folder.toml").string());
+    EXPECT_NE(errorOf([] { loadSettings(); }).description().find("is a folder"), std::string::npos);
+}
+
+// A password others can read is refused, wherever in the file it stands;
+// the same file without a password, or private to its owner, is read.
+TEST_F(SettingsTest, APasswordOthersCanReadIsRefused) {
+    const struct {
+        const char* text;
+        bool secret;
+    } cases[] = {
+        {"[database]\npassword = \"hunter2\"\n", true},
+        {"[window]\nconnection_string = \"DSN=w;UID=u;Pwd={a;b}\"\n", true},
+        {"[data_sources]\n\"Driver=x;PASSWORD=p\" = \"/srv/a.db\"\n", true},
+        {"[database]\nuser = \"u\"\n", false},
+        {"[window]\nconnection_string = \"DSN=w;Description={PWD=not a key}\"\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string path = write("s.toml", c.text);
+        for (const auto mode : {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+                                fs::perms::owner_read | fs::perms::others_read}) {
+            fs::permissions(path, mode);
+            if (c.secret) {
+                const QuarnelError e = errorOf([&] { loadSettingsFrom(path); });
+                EXPECT_NE(e.description().find("holds a password and can be read by others"), std::string::npos)
+                    << e.description();
+                EXPECT_NE(e.description().find("chmod 600"), std::string::npos);
+                EXPECT_EQ(e.description().find("hunter2"), std::string::npos);
+            } else {
+                EXPECT_NO_THROW(loadSettingsFrom(path));
+            }
+        }
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_NO_THROW(loadSettingsFrom(path));
+    }
+}
+
+// The TOML library in Debian 12 has undefined behaviour on a non-ASCII
+// character right after a key; the build we ship answers with a clean error.
+// Keep it that way (and upgrade the library when a fixed one is packaged).
+TEST_F(SettingsTest, ANonAsciiCharacterAfterAKeyIsAParseError) {
+    const std::string path = write("odd.toml", "[database]\nx \xC3\x9B = 1\n");
+    const QuarnelError e = errorOf([&] { loadSettingsFrom(path); });
+    EXPECT_EQ(e.number(), errnum::SettingsError);
+    EXPECT_NE(e.description().find("line 2"), std::string::npos) << e.description();
 }
 
 TEST_F(SettingsTest, ErrorLogPathFollowsTheStateDirectory) {
@@ -209,4 +260,30 @@ TEST(ConnectionStrings, ValuesAndDescriptions) {
     EXPECT_EQ(describeConnectionString(cs), "data source 'admindsnv2'");
     EXPECT_EQ(describeConnectionString("mlv=a;lwb=b;ygb=secret"), "connection string 'mlv=...;lwb=...;ygb=...'");
     EXPECT_EQ(describeConnectionString("/srv/suite.db"), "'/srv/suite.db'");
+}
+
+// Braced values hold ';', '=' and doubled '}' as ODBC reads them: no part of
+// a password ever reads as a key of its own.
+TEST(ConnectionStrings, BracedValuesFollowTheOdbcRules) {
+    const struct {
+        const char* text;
+        const char* pwd;          // PWD's value as parsed
+        const char* described;    // describeConnectionString
+    } cases[] = {
+        {"UID=u;PWD={pa;SECRETPART=ss}", "pa;SECRETPART=ss", "connection string 'UID=...;PWD=...'"},
+        {"PWD={a}}b;c=d};UID=u", "a}b;c=d", "connection string 'PWD=...;UID=...'"},
+        {"PWD={}}}}};X=1", "}}", "connection string 'PWD=...;X=...'"},
+        {"PWD={never closed;K=v", "never closed;K=v", "connection string 'PWD=...'"},
+        {" pwd = plain ; uid=u;", "plain", "connection string 'pwd=...;uid=...'"},
+        {"Server=s;;PWD=;", "", "connection string 'Server=...;PWD=...'"},
+        {"DSN={my;dsn};PWD={x;y}", "x;y", "data source 'my;dsn'"},
+        {"junk;PWD=p", "p", "connection string 'PWD=...'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(connectionStringValue(c.text, "pwd"), c.pwd);
+        const std::string described = describeConnectionString(c.text);
+        EXPECT_EQ(described, c.described);
+        for (const char* part : {"SECRET", "ss", "c=d", "K=v", "x;y"}) EXPECT_EQ(described.find(part), std::string::npos) << part;
+    }
 }

@@ -123,6 +123,16 @@ TEST(ReportDefinition, ErrorsNameFileLineAndReason) {
          "bad.rpt, line 3: 'sort' entry"},
         {"[data]\nsql = \"SELECT 1 AS a\"\n[parameters]\nd = { type = \"date\", default = \"soon\" }\n[[columns]]\nfield = \"a\"\n",
          "bad.rpt, line 4: default: The parameter field 'd' has the value 'soon'"},
+        // Sizes outside what a page can hold (inf, nan, a vanishing fraction).
+        {"[data]\nsql = \"SELECT 1 AS a\"\n[[columns]]\nfield = \"a\"\nwidth = inf\n",
+         "bad.rpt, line 5: 'width' in column 1 must be a number from 1 to 1000 (millimetres)"},
+        {"[data]\nsql = \"SELECT 1 AS a\"\n[[columns]]\nfield = \"a\"\nwidth = nan\n", "bad.rpt, line 5: 'width'"},
+        {"[data]\nsql = \"SELECT 1 AS a\"\n[page]\nrow_height = 1e-300\n[[columns]]\nfield = \"a\"\n",
+         "bad.rpt, line 4: 'row_height' in [page] must be a number from 1 to 50 (millimetres)"},
+        {"[data]\nsql = \"SELECT 1 AS a\"\n[page]\nfont_size = 1e308\n[[columns]]\nfield = \"a\"\n",
+         "bad.rpt, line 4: 'font_size' in [page] must be a number from 2 to 72 (points)"},
+        {"[data]\nsql = \"SELECT 1 AS a\"\n[page]\nmargin = -inf\n[[columns]]\nfield = \"a\"\n",
+         "bad.rpt, line 4: 'margin' in [page]"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);

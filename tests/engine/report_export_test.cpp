@@ -2,7 +2,11 @@
 // HTML page searched; and a failure part-way leaves no file behind.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,7 +16,10 @@
 #include <sstream>
 
 #include "common/error.h"
+#include "common/text.h"
+#include "engine/atomic_file.h"
 #include "engine/report_export.h"
+#include "engine/xlsx_readback.h"
 #include "report_fixture.h"
 
 namespace quarnel::engine {
@@ -224,6 +231,101 @@ TEST_F(ReportExport, UnwritableTargetsAndUnknownKindsAreClearErrors) {
         }
     }
     EXPECT_EQ(files(), std::vector<std::string>{"plainfile"});
+}
+
+// Whatever bytes a database hands back, every export holds valid UTF-8; the
+// spreadsheet also holds no character XML forbids and no cell beyond its
+// limit. Each repair is noted once for the run.
+TEST_F(ReportExport, HostileTextComesOutAsValidTextInEveryFormat) {
+    auto rows = testing::groupedRows();
+    rows[0][1] = db::Value(std::string("\xff\xfe" "A\x01\x0b\x1f" "B\xef\xbf\xbe" "C\xed\xa0\x80"));
+    std::string longText;
+    for (int k = 0; k < 40000; ++k) longText += "\xc3\xa9";  // 40,000 characters, 80,000 bytes
+    rows[1][1] = db::Value(longText);
+    rows[2][1] = db::Value(std::string(2, '\xff'));
+    auto source = groupedSource(rows);
+    auto doc = groupedDocument(source);
+    const std::string bad = "\xef\xbf\xbd";  // U+FFFD
+    for (const char* name : {"t.csv", "t.html", "t.xlsx"}) exportReport(*doc, path(name));
+
+    for (const char* name : {"t.csv", "t.html"}) {
+        const std::string text = read(path(name));
+        EXPECT_TRUE(isValidUtf8(text)) << name;
+        EXPECT_NE(text.find(bad + bad + "A"), std::string::npos) << name;
+    }
+    std::string sheet;
+    EXPECT_EQ(readWorksheets(path("t.xlsx"), [&](const std::string&, std::string_view piece) { sheet.append(piece); }), "");
+    EXPECT_TRUE(isValidUtf8(sheet));
+    EXPECT_EQ(std::count_if(sheet.begin(), sheet.end(), [](char c) { return c > 0 && c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }), 0);
+    EXPECT_NE(sheet.find("<t>" + bad + bad + "ABC" + bad + bad + bad + "</t>"), std::string::npos);
+    EXPECT_EQ(sheet.find("\xef\xbf\xbe"), std::string::npos);  // U+FFFE is dropped
+    const auto cut = sheet.find("[\xe2\x80\xa6]</t>");
+    ASSERT_NE(cut, std::string::npos);
+    const auto start = sheet.rfind("<t>", cut) + 3;
+    EXPECT_EQ((cut - start) / 2 + 3, 32767u) << "cut to the cell's limit, marker included";
+
+    const auto notes = source->notes();
+    ASSERT_EQ(notes.size(), 2u);  // each said once, though three exports met them
+    EXPECT_NE(notes[0].find("not valid UTF-8"), std::string::npos);
+    EXPECT_NE(notes[1].find("32767 characters"), std::string::npos);
+}
+
+// A write that fails where the spreadsheet library does not look (its own
+// temporary files, here a file size limit) still fails the export and leaves
+// nothing under the name.
+TEST_F(ReportExport, AWorkbookCutShortByAFailedWriteIsNotKept) {
+    std::vector<Row> rows;
+    for (int i = 0; i < 20000; ++i) {
+        rows.push_back({db::Value("A"), db::Value(fmt::format("item number {}", i)), db::Value(i * 1.5), db::Value("2024-03-01")});
+    }
+    auto doc = groupedDocument(groupedSource(rows));
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{20 * 1024, 20 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            exportReport(*doc, path("big.xlsx"));
+        } catch (const QuarnelError& e) {
+            ::_exit(e.description().find("could not be written") != std::string::npos ? 3 : 4);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3) << "the export must fail with a clear error";
+    EXPECT_TRUE(files().empty()) << "left behind: " << files().front();
+    // Without the limit the same workbook is whole.
+    exportReport(*doc, path("big.xlsx"));
+    EXPECT_EQ(checkWorkbook(path("big.xlsx")), "");
+}
+
+// A temporary file does not outlive its writer: a signal that ends the
+// process removes it, and one left by a process killed outright is removed
+// by the next export to the same name.
+TEST_F(ReportExport, TemporaryFilesDoNotOutliveTheirWriter) {
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        AtomicFile file(path("r.csv"));
+        file.write("half");
+        ::raise(SIGTERM);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_TRUE(files().empty()) << "left behind: " << files().front();
+
+    // A writer that is gone (the child above) left one; another writer's is kept.
+    const std::string stale = fmt::format(".r.csv.quarnel-{}.AbCdEf", child);
+    const std::string live = fmt::format(".r.csv.quarnel-{}.AbCdEf", ::getppid());
+    std::ofstream(path(stale)) << "stale";
+    std::ofstream(path(live)) << "in progress";
+    exportReport(*groupedDocument(groupedSource()), path("r.csv"));
+    EXPECT_EQ(files(), (std::vector<std::string>{live, "r.csv"}));
 }
 
 }  // namespace

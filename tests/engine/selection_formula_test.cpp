@@ -92,6 +92,13 @@ TEST(SelectionFormula, ErrorsNameTheFieldOrThePosition) {
         {"{aitem.brand}", "expected a comparison"},
         {"{aitem.brand} = 'a' and or", "position 25: expected a field or a value before 'or'"},
         {"({aGodown.GodownID} = 1", "expected ')'"},
+        // Numbers beyond what a date or a double holds name their place.
+        {"{vwGdnBinCard.GDate} = date(2147483648, 1, 1)", "position 29: the year 2147483648 is out of range (1 to 9999)"},
+        {"{vwGdnBinCard.GDate} = date(4294969320, 3, 5)", "position 29: the year 4294969320 is out of range"},
+        {"{vwGdnBinCard.GDate} = date(2024, 4294967299, 5)", "position 35: the month 4294967299 is out of range"},
+        {"{vwGdnBinCard.GDate} = date(0, 1, 1)", "position 29: the year 0 is out of range"},
+        {"{vwGdnBinCard.GDate} = date(10000, 1, 1)", "the year 10000 is out of range"},
+        {"{aGodown.GodownID} = 99999999999999999999", "position 22: the number is too large"},
         {"{aGodown.GodownID} = maybe", "the word 'maybe' is not understood"},
     };
     const auto fields = catalog();
@@ -103,6 +110,45 @@ TEST(SelectionFormula, ErrorsNameTheFieldOrThePosition) {
         } catch (const QuarnelError& e) {
             EXPECT_NE(e.description().find(message), std::string::npos) << e.description();
         }
+    }
+}
+
+TEST(SelectionFormula, DeepNestingIsAnErrorNotACrash) {
+    const auto fields = catalog();
+    for (const std::string& opener : {std::string("("), std::string("not ")}) {
+        SCOPED_TRACE(opener);
+        std::string deep;
+        for (int k = 0; k < 50000; ++k) deep += opener;
+        deep += "{aGodown.GodownID} = 1";
+        if (opener == "(") deep += std::string(50000, ')');
+        try {
+            translateSelectionFormula(deep, fields);
+            ADD_FAILURE() << "no error";
+        } catch (const QuarnelError& e) {
+            EXPECT_NE(e.description().find("nests more than 200 levels deep"), std::string::npos) << e.description();
+        }
+    }
+    // Real formulas nest a few levels: far below the limit.
+    std::string fine = std::string(50, '(') + "{aGodown.GodownID} = 1" + std::string(50, ')');
+    EXPECT_EQ(translateSelectionFormula(fine, fields).sql, "g.GodownID = ?");
+}
+
+// The last day there is has no day after it to bind: its comparisons hold
+// the same rows as any other day's would.
+TEST(SelectionFormula, TheLastDayOfYear9999SelectsAsAnyDayDoes) {
+    const auto fields = catalog();
+    const Case cases[] = {
+        {"{vwGdnBinCard.GDate} <= date(9999,12,31)", "(b.GDate >= ? OR b.GDate < ?)", "9999-12-31|9999-12-31"},
+        {"{vwGdnBinCard.GDate} = date(9999,12,31)", "b.GDate >= ?", "9999-12-31"},
+        {"{vwGdnBinCard.GDate} > date(9999,12,31)", "(b.GDate >= ? AND b.GDate < ?)", "9999-12-31|9999-12-31"},
+        {"{vwGdnBinCard.GDate} <> date(9999,12,31)", "b.GDate < ?", "9999-12-31"},
+        {"{vwGdnBinCard.GDate} <= date(9999,12,30)", "b.GDate < ?", "9999-12-31"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        const SqlFragment f = translateSelectionFormula(c.formula, fields);
+        EXPECT_EQ(f.sql, c.sql);
+        EXPECT_EQ(paramsText(f), c.params);
     }
 }
 

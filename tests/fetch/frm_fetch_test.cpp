@@ -169,6 +169,27 @@ TEST_F(LookupTest, AwkwardTextIsSearchedForAsTextOnEveryReportsFetch) {
     }
 }
 
+// A text far longer than any item field (the database refuses such a pattern)
+// is answered with a message, not an empty grid and a line in the error log.
+TEST_F(LookupTest, ATextTooLongToFindIsSaidSo) {
+    FrmFetch& w = openLookup("Itemmove");
+    fetchOn(w, "ItemDescription", "Herbal");
+    const int rowsBefore = dataRows(w);
+    ASSERT_GT(rowsBefore, 0);
+    host.messages.clear();
+    fetchOn(w, "ItemDescription", std::string(60000, 'x'));
+    EXPECT_TRUE(errors.empty()) << errors[0].description;
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "The text to find is too long: type at most 1000 characters.");
+    EXPECT_EQ(host.messages[0].icon, forms::MsgIcon::Information);
+    EXPECT_EQ(dataRows(w), rowsBefore) << "the grid stays as it was";
+
+    host.messages.clear();
+    fetchOn(w, "ItemDescription", std::string(1000, 'x'));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(LookupTest, NothingFoundLeavesOneEmptyColumnWhereSortingFailsAndTakingChangesNothing) {
     window()["cboItem"].addItem("kept", 99);
     FrmFetch& w = openLookup("Itemmove");

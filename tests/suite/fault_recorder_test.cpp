@@ -100,6 +100,12 @@ TEST(SecretScrub, MasksPasswordKeysAndTheGivenPassword) {
         {"SPWD=keep; MyPassword=keep", "", "SPWD=keep; MyPassword=keep"},
         {"nothing secret here", "", "nothing secret here"},
         {"PWD=", "", "PWD=***"},
+        // Doubled '}' inside braces is part of the value, as ODBC reads it.
+        {"PWD={a}}b;c}};d};UID=u", "", "PWD=***;UID=u"},
+        {"PWD={pa;SECRETPART=ss}", "", "PWD=***"},
+        {"PWD={open;to the end", "", "PWD=***"},
+        {"UID=u; Password\r\n=\t{x;y};X=1", "", "UID=u; Password\r\n=\t***;X=1"},
+        {"PWD\t=secret", "", "PWD\t=***"},
     };
     for (const Case& c : cases) EXPECT_EQ(scrubSecrets(c.text, c.password), c.expected) << c.text;
 }

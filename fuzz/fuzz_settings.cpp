@@ -1,0 +1,78 @@
+// Settings files and connection strings from anywhere. A settings file is
+// read or refused with a QuarnelError; a connection string's description
+// never depends on its passwords, and once scrubbed every password in it
+// reads as the mask.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "common/error.h"
+#include "common/settings.h"
+#include "suite/secret_scrub.h"
+
+using namespace quarnel;
+
+namespace {
+
+std::string settingsFile() {
+    static const std::string path = [] {
+        char name[] = "/tmp/quarnel-fuzz-settings-XXXXXX";
+        const int fd = ::mkstemp(name);
+        if (fd >= 0) ::close(fd);
+        return std::string(name);
+    }();
+    return path;
+}
+
+// The connection string again from its parts, each password replaced.
+std::string rebuilt(const std::vector<ConnectionAttribute>& parts, const char* password) {
+    std::string out;
+    for (const auto& a : parts) {
+        if (!out.empty()) out += ';';
+        if (a.key.empty()) {
+            out += a.value;
+            continue;
+        }
+        std::string value = password && isPasswordKey(a.key) ? std::string(password) : a.value;
+        out += a.key + "=";
+        if (a.braced) {
+            out += '{';
+            for (char c : value) out += c == '}' ? std::string("}}") : std::string(1, c);
+            out += '}';
+        } else {
+            out += value;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+
+    if (FILE* f = std::fopen(settingsFile().c_str(), "wb")) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        try {
+            loadSettingsFrom(settingsFile());
+        } catch (const QuarnelError&) {
+        }
+    }
+
+    const auto parts = parseConnectionString(text);
+    const std::string same = rebuilt(parts, nullptr);
+    if (describeConnectionString(same) == describeConnectionString(text) &&
+        describeConnectionString(rebuilt(parts, "hidden")) != describeConnectionString(same)) {
+        std::abort();  // the description shows something of a password
+    }
+    // Once scrubbed, every password reads as the mask (followed at most by
+    // what stood after a braced value's closing brace, which is no value).
+    for (const auto& a : parseConnectionString(suite::scrubSecrets(text, ""))) {
+        if (isPasswordKey(a.key) && a.value.rfind("***", 0) != 0) std::abort();
+    }
+    return 0;
+}
