@@ -117,15 +117,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     exportReport(*doc, html.string());
     exportReport(*document(plain), plainHtml.string());
 
-    // CSV: the same cells, as valid UTF-8.
-    const std::string csvText = read(csv);
+    // CSV: the same cells (formula-like texts quoted), as valid UTF-8 after
+    // the byte-order mark that spreadsheet programs look for.
+    std::string csvText = read(csv);
     if (!isValidUtf8(csvText)) std::abort();
+    if (csvText.rfind("\xEF\xBB\xBF", 0) != 0) std::abort();
+    csvText.erase(0, 3);
     const auto back = parseCsv(csvText);
     if (back.size() != rows.size() + 1) std::abort();
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < 3; ++c) {
             if (back[r + 1].size() != 3) std::abort();
-            if (back[r + 1][c] != repairUtf8(rows[r][c].toText())) std::abort();
+            if (back[r + 1][c] != neutralizeFormula(repairUtf8(rows[r][c].toText()))) std::abort();
         }
     }
 
