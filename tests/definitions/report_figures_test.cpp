@@ -199,7 +199,7 @@ TEST_F(ReportFigures, ExpiryWiseStockTellsItsTwoVariantsApart) {
         long expected;
         const char* says;
     } variants[] = {
-        {false, count(batches + "gsExpiryDate < '2026-04-01'"), "Batches expiring before"},
+        {false, count(batches + "gsExpiryDate < '2026-04-01'"), "Batches expiring before 01/04/2026"},
         {true, count(batches + "gsShipmentID = 1"), "Opening stock batches by expiry date"},
     };
     for (const auto& v : variants) {
@@ -253,7 +253,7 @@ TEST_F(ReportFigures, StockReportsSayWhatTheyLeaveOutOrAdd) {
 
     click("Itemstock");
     pressOk();
-    const std::string note = "Not listed: inactive items " + std::to_string(items) + " (stock " + std::to_string(held) +
+    const std::string note = "Not listed: inactive items " + std::to_string(items) + " (stock " + amount(held) +
                              "). Listed with stock 0: " + std::to_string(zero);
     EXPECT_NE(lineWith({note}), "") << note;
 
@@ -264,8 +264,8 @@ TEST_F(ReportFigures, StockReportsSayWhatTheyLeaveOutOrAdd) {
     pressOk();
     const long lines = count("SELECT COUNT(*) FROM (SELECT 1 FROM MOiGodownStock s JOIN aItem i ON i.ItemID = s.gsItemID "
                              "WHERE s.gsGodownID = 1 AND i.Active = 0 GROUP BY s.gsLocationID, s.gsItemID "
-                             "HAVING SUM(s.gsStock) <> 0 OR SUM(s.gsBadStock) <> 0)");
-    EXPECT_NE(lineWith({"Inactive items included: lines " + std::to_string(lines) + " (stock " + std::to_string(held) + ")"}),
+                             "HAVING SUM(s.gsStock) <> 0 OR SUM(s.gsBadStock) <> 0) inactive_lines");
+    EXPECT_NE(lineWith({"Inactive items included: lines " + std::to_string(lines) + " (stock " + amount(held) + ")"}),
               "");
 }
 
