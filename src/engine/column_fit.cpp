@@ -75,9 +75,10 @@ ColumnFit fitAtScale(const std::vector<double>& defined, const std::vector<Colum
         want[i] = std::max(whole, text) + 2 * padding + kRounding;
         least[i] = std::max(must[i], std::min(want[i], kMinTextWidth * scale + 2 * padding));
     }
-    // Numbers first: each column gets what its whole texts need; the line
-    // gives up free space, then room other columns do not need, then text.
-    for (std::size_t i = 0; i < n; ++i) fit.widths[i] = std::max(fit.widths[i], must[i]);
+    // Every column starts with what it needs whole (numbers must have it);
+    // the line then gives up room columns do not need, then text, widest
+    // first, so a short code stays whole while a long description gives way.
+    for (std::size_t i = 0; i < n; ++i) fit.widths[i] = std::max(fit.widths[i], want[i]);
     std::vector<double> floorAtWant(n);
     for (std::size_t i = 0; i < n; ++i) floorAtWant[i] = std::max(want[i], must[i]);
     double over = sum(fit.widths) - lineWidth;

@@ -64,7 +64,7 @@ TEST(ColumnFit, NumbersGetTheirRoomFromFreeSpaceThenTexts) {
         {"then what a text column does not need", {80, 20}, {{0, 50}, {30, 5}}, {100 - (30 * 1.01 + 2.05), 30 * 1.01 + 2.05}},
         {"then the text column itself, which shortens", {80, 20}, {{0, 90}, {60, 5}}, {100 - (60 * 1.01 + 2), 60 * 1.01 + 2}},
         {"a long description gives up room before a short code", {20, 60, 20}, {{0, 18}, {0, 200}, {30, 0}},
-         {20, 100 - 20 - (30 * 1.01 + 2), 30 * 1.01 + 2}},
+         {20.05, 100 - 20.05 - (30 * 1.01 + 2.05), 30 * 1.01 + 2.05}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

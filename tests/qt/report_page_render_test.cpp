@@ -128,7 +128,7 @@ TEST(ReportPageRender, EveryTextIsDrawnWholeInsideItsCell) {
         }
     }
     EXPECT_GT(checked, 50);
-    EXPECT_GE(shortened, 2);  // the long code and location, each with its ellipsis
+    EXPECT_GE(shortened, 1);  // the long location, with its ellipsis (the long code gets its room first)
     EXPECT_TRUE(total);
 }
 
