@@ -220,7 +220,7 @@ std::vector<ConnectionAttribute> parseConnectionString(std::string_view cs) {
         ConnectionAttribute a;
         a.key = trim(cs.substr(at, eq - at));
         std::size_t begin = eq + 1;
-        while (begin < cs.size() && cs[begin] == ' ') ++begin;
+        while (begin < cs.size() && std::isspace(static_cast<unsigned char>(cs[begin]))) ++begin;
         std::size_t end;
         if (begin < cs.size() && cs[begin] == '{') {
             a.braced = true;

@@ -278,6 +278,8 @@ TEST(ConnectionStrings, BracedValuesFollowTheOdbcRules) {
         {"Server=s;;PWD=;", "", "connection string 'Server=...;PWD=...'"},
         {"DSN={my;dsn};PWD={x;y}", "x;y", "data source 'my;dsn'"},
         {"junk;PWD=p", "p", "connection string 'PWD=...'"},
+        // Any blank before the brace, a line end too: still a braced value.
+        {"PWD=\r\n {x;K=v};UID=u", "x;K=v", "connection string 'PWD=...;UID=...'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
