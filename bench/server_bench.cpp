@@ -1,42 +1,61 @@
 // Reports' statements on the PostgreSQL server: read whole through the ODBC
-// backend (block fetch, every field converted) beside the same statement
-// through psql (the floor), in one run.
+// backend (block fetch, every field converted) beside the same statement read
+// whole through libpq in one session (the floor: what psql does before it
+// prints), in one run. The item lookup is also timed as the window runs it:
+// a keyset recordset with its record count, filled into the grid.
 //
-//   bench_server --connect=DSN=quarnel_pg --psql="psql -h SOCKETDIR -U quarnel -d quarnel"
-//   (or QUARNEL_BENCH_CONNECT and QUARNEL_BENCH_PSQL; bench/run-server-bench sets both)
+//   bench_server --connect=DSN=quarnel_pg   (or QUARNEL_BENCH_CONNECT; bench/run-server-bench sets it)
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "db/connection.h"
 #include "db/sqlite_dialect.h"
+#include "demo/pg_copy.h"
+#include "entry/run_context.h"
+#include "fetch/fetch_statement.h"
+#include "fetch/frm_fetch.h"
+#include "forms/recording_host.h"
+#include "suite/form_painter.h"
 
 namespace {
 
 using namespace quarnel;
 
+constexpr std::int16_t kGodown = 1;  // the demo godown
+
 std::string gConnect;
-std::string gPsql;
+
+// Every item of the godown, as the lookup asks for it with an empty text.
+std::string fetchAllItems() {
+    fetch::FetchRequest r;
+    r.reportKey = "Itemmove";
+    r.godownId = kGodown;
+    r.fetchColumn = "ItemDescription";
+    return *fetch::composeFetchStatement(r);
+}
 
 struct Statement {
     const char* name;
-    const char* sql;  // in the suite's dialect, as the windows write them
+    std::string sql;  // in the suite's dialect, as the windows write them
 };
 
-const Statement kStatements[] = {
-    {"fetch_all_items",
-     "select distinct(a.itemid),a.itemcode,vwi.itemdescription,a.brand,a.modelno,isnull(a.part_code,'')part_code "
-     "from vwitemdescription vwi,aitem a,agodowndetail m where a.itemid=vwi.itemid and a.active=1 and "
-     "a.itemid=m.itemid and m.godownid=1 and vwi.itemdescription like '%%'"},
-    {"godown_stock", "select * from vwgodownstockitemwithnegative where godownid=1 order by categoryname, itemcode"},
-    {"movement_week",
-     "select * from vwGdnBinCard where GodownID=1 and GDate between '2026/Mar/25' and '2026/Mar/31' "
-     "order by GDate, BinCardID"},
-};
+const std::vector<Statement>& statements() {
+    static const std::vector<Statement> list = {
+        {"fetch_all_items", fetchAllItems()},
+        {"godown_stock", "select * from vwgodownstockitemwithnegative where godownid=1 order by categoryname, itemcode"},
+        {"movement_week",
+         "select * from vwGdnBinCard where GodownID=1 and GDate between '2026/Mar/25' and '2026/Mar/31' "
+         "order by GDate, BinCardID"},
+    };
+    return list;
+}
 
 void BM_Quarnel(benchmark::State& state, const Statement* s) {
     db::Connection con;
@@ -53,47 +72,103 @@ void BM_Quarnel(benchmark::State& state, const Statement* s) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
+struct PgConnection {
+    PGconn* conn = nullptr;
+    PgConnection() {
+        std::vector<const char*> keys;
+        std::vector<const char*> values;
+        static const auto parameters = demo::libpqParameters(gConnect);
+        for (const auto& [k, v] : parameters) {
+            keys.push_back(k.c_str());
+            values.push_back(v.c_str());
+        }
+        keys.push_back(nullptr);
+        values.push_back(nullptr);
+        conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    }
+    ~PgConnection() { PQfinish(conn); }
+};
+
 void BM_Floor(benchmark::State& state, const Statement* s) {
     const std::string sql = db::translateSuiteSql(s->sql, db::Dialect::Postgres);
-    std::string quoted = "'";
-    for (char c : sql) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    quoted += "'";
-    const std::string command = gPsql + " -X -q -A -t -c " + quoted + " >/dev/null";
+    PgConnection pg;
+    if (PQstatus(pg.conn) != CONNECTION_OK) {
+        state.SkipWithError("libpq cannot connect");
+        return;
+    }
+    long rows = 0;
     for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("psql failed");
+        PGresult* result = PQexec(pg.conn, sql.c_str());
+        if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+            PQclear(result);
+            state.SkipWithError("the statement failed through libpq");
             break;
         }
+        rows = PQntuples(result);
+        const int fields = PQnfields(result);
+        for (int r = 0; r < rows; ++r) {
+            for (int f = 0; f < fields; ++f) benchmark::DoNotOptimize(std::string(PQgetvalue(result, r, f)));
+        }
+        PQclear(result);
     }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+// The lookup window as the report window leaves the run context for it.
+struct Lookup {
+    forms::RecordingHost host;
+    suite::FormPainter painter{SuiteColours{}};
+    fetch::FrmFetch window{host};
+
+    Lookup() {
+        auto connection = std::make_shared<db::Connection>();
+        connection->openLocation("odbc:" + gConnect);
+        RunContext& ctx = runContext();
+        ctx.connection = connection;
+        ctx.godownId = kGodown;
+        ctx.formPainter = &painter;
+        window.ensureLoaded();
+    }
+};
+
+void BM_FetchThroughGridPopulate(benchmark::State& state) {
+    static Lookup l;
+    const std::string statement = fetchAllItems();
+    for (auto _ : state) {
+        l.window.GridPopulate(statement);
+        benchmark::DoNotOptimize(l.window.grid().cells.data());
+    }
+    if (!l.host.messages.empty()) state.SkipWithError("the fetch reported a message");
+    state.counters["rows"] = static_cast<double>(l.window.grid().rows - 1);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (const char* c = std::getenv("QUARNEL_BENCH_CONNECT")) gConnect = c;
-    if (const char* p = std::getenv("QUARNEL_BENCH_PSQL")) gPsql = p;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--connect=", 10) == 0) {
             gConnect = argv[i] + 10;
-        } else if (std::strncmp(argv[i], "--psql=", 7) == 0) {
-            gPsql = argv[i] + 7;
         } else {
             rest.push_back(argv[i]);
         }
     }
-    if (gConnect.empty() || gPsql.empty()) {
-        std::cerr << "bench_server: give --connect=CONNECTION and --psql=COMMAND (bench/run-server-bench does)\n";
+    if (gConnect.empty()) {
+        std::cerr << "bench_server: give --connect=CONNECTION (bench/run-server-bench does)\n";
         return 0;
     }
-    for (const Statement& s : kStatements) {
+    for (const Statement& s : statements()) {
         benchmark::RegisterBenchmark((std::string("BM_Floor/") + s.name).c_str(), BM_Floor, &s)
             ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.5);
+            ->MinTime(1.0);
         benchmark::RegisterBenchmark((std::string("BM_Quarnel/") + s.name).c_str(), BM_Quarnel, &s)
             ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.5);
+            ->MinTime(1.0);
     }
+    benchmark::RegisterBenchmark("BM_Lookup/fetch_all_items", BM_FetchThroughGridPopulate)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1.0);
     int n = static_cast<int>(rest.size());
     benchmark::Initialize(&n, rest.data());
     benchmark::RunSpecifiedBenchmarks();

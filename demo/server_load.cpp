@@ -7,6 +7,7 @@
 #include "common/error.h"
 #include "db/odbc_backend.h"
 #include "db/sql_tokenizer.h"
+#include "demo/pg_copy.h"
 #include "demo/schema_files.h"
 #include "demo/sqlite_file.h"
 
@@ -22,7 +23,7 @@ using Kind = db::SqlToken::Kind;
 
 std::vector<std::string> tableNames(SqliteFile& file) {
     std::vector<std::string> names;
-    auto query = file.prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\_%' ESCAPE '\\' ORDER BY rowid");
+    auto query = file.prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
     while (query.step()) names.push_back(query.text(0));
     return names;
 }
@@ -124,29 +125,65 @@ std::vector<std::string> splitStatements(std::string_view script) {
     return statements;
 }
 
+namespace {
+
+// Where the statements and rows go: libpq with COPY when the server can be
+// reached that way, else bound inserts through the ODBC driver.
+class LoadTarget {
+public:
+    LoadTarget(std::unique_ptr<db::OdbcBackend> odbc, std::unique_ptr<PgCopySession> copy)
+        : odbc_(std::move(odbc)), copy_(std::move(copy)) {}
+    void run(const std::string& sql) { copy_ ? copy_->run(sql) : odbc_->run(sql); }
+    void begin() { copy_ ? copy_->run("BEGIN") : odbc_->begin(); }
+    void commit() { copy_ ? copy_->run("COMMIT") : odbc_->commit(); }
+    void rollback() { copy_ ? copy_->run("ROLLBACK") : odbc_->rollback(); }
+    long long copy(sqlite3* source, const std::string& table) {
+        return copy_ ? copy_->copyTable(source, table) : copyTable(source, *odbc_, table);
+    }
+
+private:
+    std::unique_ptr<db::OdbcBackend> odbc_;
+    std::unique_ptr<PgCopySession> copy_;
+};
+
+// Checks the server is PostgreSQL and holds no demo world unless replace is
+// given, then opens the fastest way in.
+LoadTarget openTarget(const std::string& connection, bool replace, const std::function<void(const std::string&)>& say) {
+    auto server = std::make_unique<db::OdbcBackend>(connection, /*readOnly=*/false);
+    if (server->dialect() != db::Dialect::Postgres) {
+        throw QuarnelError(errnum::DatabaseError, kSource,
+                           fmt::format("The demo world loads into PostgreSQL only; {} is {}", server->describe(),
+                                       server->dbmsName().empty() ? "an unknown server" : server->dbmsName()));
+    }
+    {
+        auto probe = server->open("SELECT count(*) FROM pg_tables WHERE schemaname = current_schema() AND tablename = 'demo_info'",
+                                  db::CursorType::ForwardOnly, {});
+        if (probe->field(0).toInteger() > 0 && !replace) {
+            throw QuarnelError(errnum::DatabaseError, kSource,
+                               fmt::format("{} already holds a demo world: give --force to replace it", server->describe()));
+        }
+    }
+    try {
+        auto copy = std::make_unique<PgCopySession>(connection);
+        return LoadTarget(nullptr, std::move(copy));
+    } catch (const QuarnelError& e) {
+        say(e.description() + "; loading with inserts through the driver instead");
+        return LoadTarget(std::move(server), nullptr);
+    }
+}
+
+}  // namespace
+
 void loadDemoIntoServer(const std::string& sqlitePath, const std::string& connection, bool replace,
                         const std::function<void(const std::string&)>& progress) {
     const auto say = [&](const std::string& line) {
         if (progress) progress(line);
     };
-    db::OdbcBackend server(connection, /*readOnly=*/false);
-    if (server.dialect() != db::Dialect::Postgres) {
-        throw QuarnelError(errnum::DatabaseError, kSource,
-                           fmt::format("The demo world loads into PostgreSQL only; {} is {}", server.describe(),
-                                       server.dbmsName().empty() ? "an unknown server" : server.dbmsName()));
-    }
+    LoadTarget server = openTarget(connection, replace, say);
     SqliteFile file(sqlitePath, SqliteFile::Mode::ReadOnly);
     const std::vector<std::string> tables = tableNames(file);
     const SchemaFiles& schema = schemaFiles();
 
-    {
-        auto probe = server.open("SELECT count(*) FROM pg_tables WHERE schemaname = current_schema() AND tablename = 'demo_info'",
-                                 db::CursorType::ForwardOnly, {});
-        if (probe->field(0).toInteger() > 0 && !replace) {
-            throw QuarnelError(errnum::DatabaseError, kSource,
-                               fmt::format("{} already holds a demo world: give --force to replace it", server.describe()));
-        }
-    }
     server.begin();
     try {
         for (const std::string& view : splitStatements(schema.views)) {
@@ -166,7 +203,7 @@ void loadDemoIntoServer(const std::string& sqlitePath, const std::string& connec
         for (const std::string& table : tables) server.run(fmt::format("DROP TABLE IF EXISTS {} CASCADE", table));
         for (const std::string& statement : splitStatements(serverSchemaDdl(schema.tables))) server.run(statement);
         for (const std::string& table : tables) {
-            const long long rows = copyTable(file.handle(), server, table);
+            const long long rows = server.copy(file.handle(), table);
             say(fmt::format("{}: {} rows", table, rows));
         }
         for (const std::string& statement : splitStatements(schema.indexes)) server.run(statement);
@@ -179,7 +216,9 @@ void loadDemoIntoServer(const std::string& sqlitePath, const std::string& connec
         }
         throw;
     }
-    server.run("ANALYZE");
+    // Only the loaded tables: a whole-database ANALYZE by a non-superuser
+    // warns about every system catalogue it may not touch.
+    for (const std::string& table : tables) server.run("ANALYZE " + table);
 }
 
 }  // namespace quarnel::demo

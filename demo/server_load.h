@@ -1,8 +1,9 @@
 #pragma once
 // The demo world on a database server: the schema of demo/schema/*.sql (one
 // description for both backends, its column types mapped as
-// serverSchemaDdl shows) created through ODBC, and the rows of a generated
-// demo database copied in with multi-row inserts of bound values.
+// serverSchemaDdl shows) and the rows of a generated demo database copied in
+// with COPY through libpq, or, where libpq cannot reach the data source, with
+// multi-row inserts of bound values through ODBC.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -58,6 +58,7 @@ int loadDemoOnServer(const DemoDbOptions& o) {
         }
     } removeAfterwards{path};
     demo::writeDemoDatabase(path, options, true);
+    removeOnInterrupt(path);  // the whole world written: now the file itself is what a stop leaves
     demo::loadDemoIntoServer(path, o.connect, o.force, [](const std::string& line) { std::cerr << line << "\n"; });
     std::cout << "Loaded the demo world into " << describeConnectionString(db::odbcConnectionString(o.connect)) << " ("
               << options.items << " items, " << options.movements << " movements, seed " << options.seed << ")\n";
