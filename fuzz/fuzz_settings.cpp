@@ -17,12 +17,16 @@ using namespace quarnel;
 
 namespace {
 
+// One scratch file per fuzzing process, removed when libFuzzer exits (it
+// ends a timed run with exit(), so atexit handlers run).
+char gSettingsPath[] = "/tmp/quarnel-fuzz-settings-XXXXXX";
+
 std::string settingsFile() {
     static const std::string path = [] {
-        char name[] = "/tmp/quarnel-fuzz-settings-XXXXXX";
-        const int fd = ::mkstemp(name);
+        const int fd = ::mkstemp(gSettingsPath);
         if (fd >= 0) ::close(fd);
-        return std::string(name);
+        std::atexit([] { ::unlink(gSettingsPath); });
+        return std::string(gSettingsPath);
     }();
     return path;
 }
