@@ -22,7 +22,11 @@ std::string escapeHtml(std::string_view text) {
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
             case '\'': out += "&#39;"; break;
-            default: out += c;
+            // Control characters are parse errors in HTML (a browser shows
+            // them as boxes or not at all): dropped, as the spreadsheet drops them.
+            case '\t': case '\n': case '\r': out += c; break;
+            default:
+                if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) out += c;
         }
     }
     return out;

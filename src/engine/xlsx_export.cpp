@@ -44,8 +44,15 @@ std::string sheetName(const std::string& title, int part) {
     return name + suffix;
 }
 
-// A sheet cell holds at most this many characters.
+// A sheet cell holds at most this many characters, counted as the
+// spreadsheet counts them: in UTF-16 units, so a character beyond U+FFFF
+// (four bytes of UTF-8, an emoji) counts twice.
 constexpr std::size_t kCellLimit = 32767;
+
+std::size_t utf16Units(unsigned char leadByte) {
+    if ((leadByte & 0xC0) == 0x80) return 0;  // a continuation byte
+    return leadByte >= 0xF0 ? 2 : 1;
+}
 constexpr std::string_view kCutMarker = "[\xE2\x80\xA6]";  // "[…]", three characters
 
 // Text as a sheet can hold it: the control characters XML does not allow
@@ -64,14 +71,15 @@ std::string sheetText(std::string_view text, const RowSource& notes) {
             i += 2;
             continue;
         }
-        if ((b & 0xC0) != 0x80) ++characters;
+        characters += utf16Units(b);
         out += text[i];
     }
     if (characters > kCellLimit) {
-        // Keep kCellLimit - 3 characters, then the marker.
+        // Keep what fits in kCellLimit - 3 units, then the marker.
         std::size_t keep = 0;
-        for (std::size_t n = 0; keep < out.size(); ++keep) {
-            if ((static_cast<unsigned char>(out[keep]) & 0xC0) != 0x80 && n++ == kCellLimit - 3) break;
+        for (std::size_t units = 0; keep < out.size(); ++keep) {
+            units += utf16Units(static_cast<unsigned char>(out[keep]));
+            if (units > kCellLimit - 3) break;
         }
         out.resize(keep);
         out += kCutMarker;

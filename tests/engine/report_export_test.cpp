@@ -243,6 +243,9 @@ TEST_F(ReportExport, HostileTextComesOutAsValidTextInEveryFormat) {
     for (int k = 0; k < 40000; ++k) longText += "\xc3\xa9";  // 40,000 characters, 80,000 bytes
     rows[1][1] = db::Value(longText);
     rows[2][1] = db::Value(std::string(2, '\xff'));
+    std::string emoji;
+    for (int k = 0; k < 20000; ++k) emoji += "\xf0\x9f\x98\x80";  // 20,000 characters, 40,000 UTF-16 units
+    rows[3][1] = db::Value(emoji);
     auto source = groupedSource(rows);
     auto doc = groupedDocument(source);
     const std::string bad = "\xef\xbf\xbd";  // U+FFFD
@@ -253,6 +256,7 @@ TEST_F(ReportExport, HostileTextComesOutAsValidTextInEveryFormat) {
         EXPECT_TRUE(isValidUtf8(text)) << name;
         EXPECT_NE(text.find(bad + bad + "A"), std::string::npos) << name;
     }
+    EXPECT_NE(read(path("t.html")).find(bad + bad + "AB"), std::string::npos) << "control characters dropped";
     std::string sheet;
     EXPECT_EQ(readWorksheets(path("t.xlsx"), [&](const std::string&, std::string_view piece) { sheet.append(piece); }), "");
     EXPECT_TRUE(isValidUtf8(sheet));
@@ -263,6 +267,11 @@ TEST_F(ReportExport, HostileTextComesOutAsValidTextInEveryFormat) {
     ASSERT_NE(cut, std::string::npos);
     const auto start = sheet.rfind("<t>", cut) + 3;
     EXPECT_EQ((cut - start) / 2 + 3, 32767u) << "cut to the cell's limit, marker included";
+    // The spreadsheet counts a character beyond U+FFFF as two.
+    const auto cutEmoji = sheet.find("[\xe2\x80\xa6]</t>", cut + 1);
+    ASSERT_NE(cutEmoji, std::string::npos);
+    const auto startEmoji = sheet.rfind("<t>", cutEmoji) + 3;
+    EXPECT_EQ((cutEmoji - startEmoji) / 4 * 2 + 3, 32767u) << "16,382 characters of two units, then the marker";
 
     const auto notes = source->notes();
     ASSERT_EQ(notes.size(), 2u);  // each said once, though three exports met them
