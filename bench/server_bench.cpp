@@ -1,7 +1,7 @@
 // Reports' statements on the PostgreSQL server: read whole through the ODBC
 // backend (block fetch, every field converted) beside the same statement read
-// whole through libpq in one session (the floor: what psql does before it
-// prints), in one run. The item lookup is also timed as the window runs it:
+// through libpq in one session, whole (what psql does before it prints) and
+// streamed through a cursor (what psql does with FETCH_COUNT), in one run. The item lookup is also timed as the window runs it:
 // a keyset recordset with its record count, filled into the grid.
 //
 //   bench_server --connect=DSN=quarnel_pg   (or QUARNEL_BENCH_CONNECT; bench/run-server-bench sets it)
@@ -114,6 +114,48 @@ void BM_Floor(benchmark::State& state, const Statement* s) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
+// The same statement streamed through a cursor in blocks of 2,000 rows, as
+// psql reads with FETCH_COUNT set and as the ODBC data source is configured
+// to (UseDeclareFetch, Fetch=2000): the floor for a read that must stream.
+// The server plans a cursor without parallel workers, so this floor can lie
+// well above the whole-result one on a server with cores to spare.
+void BM_FloorStreamed(benchmark::State& state, const Statement* s) {
+    const std::string sql = db::translateSuiteSql(s->sql, db::Dialect::Postgres);
+    PgConnection pg;
+    if (PQstatus(pg.conn) != CONNECTION_OK) {
+        state.SkipWithError("libpq cannot connect");
+        return;
+    }
+    const auto command = [&](const std::string& text) {
+        PGresult* r = PQexec(pg.conn, text.c_str());
+        PQclear(r);
+    };
+    long rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        command("BEGIN");
+        command("DECLARE quarnel_floor NO SCROLL CURSOR FOR " + sql);
+        for (;;) {
+            PGresult* result = PQexec(pg.conn, "FETCH 2000 FROM quarnel_floor");
+            if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+                PQclear(result);
+                state.SkipWithError("the statement failed through libpq");
+                break;
+            }
+            const int n = PQntuples(result);
+            const int fields = PQnfields(result);
+            for (int r = 0; r < n; ++r) {
+                for (int f = 0; f < fields; ++f) benchmark::DoNotOptimize(std::string(PQgetvalue(result, r, f)));
+            }
+            PQclear(result);
+            rows += n;
+            if (n == 0) break;
+        }
+        command("COMMIT");
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
 // The lookup window as the report window leaves the run context for it.
 struct Lookup {
     forms::RecordingHost host;
@@ -160,6 +202,9 @@ int main(int argc, char** argv) {
     }
     for (const Statement& s : statements()) {
         benchmark::RegisterBenchmark((std::string("BM_Floor/") + s.name).c_str(), BM_Floor, &s)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+        benchmark::RegisterBenchmark((std::string("BM_FloorStreamed/") + s.name).c_str(), BM_FloorStreamed, &s)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(1.0);
         benchmark::RegisterBenchmark((std::string("BM_Quarnel/") + s.name).c_str(), BM_Quarnel, &s)
