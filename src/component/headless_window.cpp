@@ -15,10 +15,6 @@
 #include "forms/form.h"
 #include "reportwindow/frmnewreport.h"
 
-#ifdef QUARNEL_WITH_QT
-#include "qt/report_headless.h"
-#endif
-
 namespace quarnel::component {
 
 HeadlessWindow::HeadlessWindow(clsQuarnel& component) {
@@ -100,9 +96,6 @@ std::optional<std::string> readByTheRun(const std::string& file, const engine::R
 }  // namespace
 
 ReportRun runReportToFiles(HeadlessWindow& headless, const std::vector<std::string>& files) {
-#ifdef QUARNEL_WITH_QT
-    qt::HeadlessReportExports exports;  // PDF, and the fonts it draws with
-#endif
     // The preview opens in the recording host, where the report window's
     // common end finds it by its title (and closes it when it is empty).
     engine::RecordingPreviewSink sink(headless.host());

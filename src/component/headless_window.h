@@ -59,8 +59,8 @@ struct ReportRun {
     std::vector<std::string> failedFiles;  // the file of each failure
 };
 
-// Presses OK on the window with our report engine (PDF too when built with
-// Qt) and exports the report to each file by its extension. A report with no
+// Presses OK on the window with our report engine and exports the report to
+// each file by its extension. A report with no
 // records writes nothing. The window's own engine is put back afterwards.
 ReportRun runReportToFiles(HeadlessWindow& window, const std::vector<std::string>& files);
 

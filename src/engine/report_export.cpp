@@ -15,7 +15,7 @@ namespace {
 
 std::map<std::string, Exporter>& registry() {
     static std::map<std::string, Exporter> exporters{
-        {"csv", exportCsv}, {"xlsx", exportXlsx}, {"html", exportHtml}, {"htm", exportHtml}};
+        {"csv", exportCsv}, {"xlsx", exportXlsx}, {"html", exportHtml}, {"htm", exportHtml}, {"pdf", exportPdf}};
     return exporters;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
-// Exports of a run, chosen by the file's extension. CSV, XLSX and HTML are
-// written here; the painter registers PDF. Every export streams the rows
+// Exports of a run, chosen by the file's extension: CSV, XLSX, HTML and PDF. Every export streams the rows
 // from the data set (never holding the report) into an AtomicFile.
 #include <functional>
 #include <string>
@@ -25,6 +24,11 @@ void exportReport(ReportDocument& document, const std::string& path);
 void exportCsv(ReportDocument& document, const std::string& path);
 void exportXlsx(ReportDocument& document, const std::string& path);
 void exportHtml(ReportDocument& document, const std::string& path);
+// The printed pages, with the report font embedded (see pdf_writer.h). Pages
+// are compressed and written on a second thread when the machine has one;
+// writePdf chooses, and the file is the same either way.
+void exportPdf(ReportDocument& document, const std::string& path);
+void writePdf(ReportDocument& document, const std::string& path, bool background);
 
 // A text a spreadsheet would read as a formula (it starts with =, +, -, @,
 // tab or carriage return), with a single quote before it; others unchanged.

@@ -42,6 +42,4 @@ void exportPdf(engine::ReportDocument& document, const std::string& path) {
     file.commit();
 }
 
-void registerPdfExport() { engine::registerExporter("pdf", exportPdf); }
-
 }  // namespace quarnel::qt

@@ -1,5 +1,7 @@
 #pragma once
-// PDF export of a report: the printed pages, drawn by the report painter.
+// A report drawn to PDF through Qt's own PDF engine by the report painter:
+// what the printer gets, kept to check the engine's PDF writer against
+// (exports go through engine::exportPdf, which is many times faster).
 #include <string>
 
 namespace quarnel::engine {
@@ -13,8 +15,5 @@ namespace quarnel::qt {
 // QGuiApplication (for the fonts). Throws QuarnelError; no file is left under
 // path then.
 void exportPdf(engine::ReportDocument& document, const std::string& path);
-
-// Makes "pdf" an export of the engine (engine::exportReport).
-void registerPdfExport();
 
 }  // namespace quarnel::qt

@@ -38,7 +38,6 @@
 #include "qt/qt_text.h"
 #include "qt/report_page_view.h"
 #include "qt/report_painter.h"
-#include "qt/report_pdf.h"
 
 namespace quarnel::qt {
 
@@ -101,7 +100,6 @@ public:
 ReportPreview::ReportPreview(const engine::PreviewRequest& request, QWidget* parent)
     : QMainWindow(parent, Qt::Window), document_(request.document) {
     if (!document_) throw QuarnelError(errnum::ObjectVariableNotSet, "Report preview", "The preview was given no report");
-    registerPdfExport();
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(qtext(request.title));

@@ -5,7 +5,6 @@
 #include "common/error.h"
 #include "qt/drill_down.h"
 #include "qt/qt_text.h"
-#include "qt/report_pdf.h"
 #include "qt/screen_display.h"
 
 namespace quarnel::qt {
@@ -36,7 +35,6 @@ QtPreviewSink& screenPreviewSink() {
 }
 
 std::shared_ptr<engine::Engine> makeScreenReportEngine() {
-    registerPdfExport();
     return std::make_shared<engine::Engine>(&screenPreviewSink());
 }
 

@@ -199,7 +199,7 @@ TEST_F(ReportExport, ZeroRecordsGiveCaptionsOnly) {
 }
 
 TEST_F(ReportExport, DatabaseFailurePartWayLeavesNoFile) {
-    for (const char* name : {"stock.csv", "stock.xlsx", "stock.html"}) {
+    for (const char* name : {"stock.csv", "stock.xlsx", "stock.html", "stock.pdf"}) {
         SCOPED_TRACE(name);
         auto source = groupedSource();
         auto doc = groupedDocument(source);
