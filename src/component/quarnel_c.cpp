@@ -81,7 +81,7 @@ long guardedCall(Body&& body) noexcept {
 }
 
 quarnel::clsQuarnel& objectOf(quarnel_cls* object) {
-    if (!object) throw objectNotSet(kSource);
+    if (!object) throw quarnel::objectNotSet(kSource);
     return object->object;
 }
 

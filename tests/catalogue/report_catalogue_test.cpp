@@ -17,7 +17,7 @@ using catalogue::ReportRow;
 using catalogue::RowKind;
 
 TEST(ReportCatalogue, EveryActiveInventoryReportOfTheDemoHasAReportRow) {
-    auto connection = testing::openDemoConnection();
+    auto connection = quarnel::testing::openDemoConnection();
     auto reports = connection->execute(
         "SELECT Reportconst FROM areports WHERE ReportCatId = 2 AND reportactive = 1 ORDER BY Reportconst");
     int seen = 0;
