@@ -39,7 +39,7 @@
 #include "qt/report_pdf.h"
 #include "requests/families.h"
 #include "requests/report_files.h"
-#include "requests/report_paths.h"
+#include "contract/report_paths.h"
 #include "requests/report_request.h"
 
 namespace {
@@ -109,7 +109,7 @@ Request compose(Report report) {
     const requests::ReportFile* row = requests::reportFileFor(key);
     requests::ReportRequest request(key);
     requests::familyFor(key)(requests::FamilyInput{values, criteria, nullptr}, request);
-    return {requests::composeReportPath(row, requests::componentFolder(), relative.empty() ? row->relativePath : relative),
+    return {requests::composeReportPath(row, contract::componentFolder(), relative.empty() ? row->relativePath : relative),
             request.fields(), request.lastFormula().value_or("")};
 }
 
@@ -122,7 +122,7 @@ const Request& requestFor(Report report) {
 
 // The statement the engine runs for the request, in SQLite's dialect.
 engine::SqlFragment dataSetOf(const Request& r) {
-    const auto def = engine::loadDefinition(*requests::resolveReportPath(r.file));
+    const auto def = engine::loadDefinition(*contract::resolveReportPath(r.file));
     const auto params = engine::resolveParameters(def, r.fields);
     engine::SqlFragment q = engine::buildDataSetQuery(def, params, engine::translateSelectionFormula(r.formula, def.fields));
     q.sql = db::translateToSqlite(q.sql);

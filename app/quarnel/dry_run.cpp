@@ -6,7 +6,7 @@
 #include "app/quarnel/driver.h"
 #include "reportwindow/frmnewreport.h"
 #include "requests/recording_engine.h"
-#include "requests/report_paths.h"
+#include "contract/report_paths.h"
 
 namespace quarnel::app {
 
@@ -20,7 +20,7 @@ json switchesJson(const requests::RecordingEngine& engine) {
 }
 
 json resolvedFile(const requests::RecordingEngine& engine) {
-    const auto resolved = requests::resolveReportPath(engine.reportFileName());
+    const auto resolved = contract::resolveReportPath(engine.reportFileName());
     return resolved ? json(*resolved) : json(nullptr);
 }
 }  // namespace

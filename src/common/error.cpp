@@ -4,6 +4,10 @@
 
 namespace quarnel {
 
+QuarnelError objectNotSet(const std::string& source) {
+    return QuarnelError(errnum::ObjectVariableNotSet, source, "Object variable or With block variable not set");
+}
+
 ErrorInfo errorInfoFrom(const std::exception& e) {
     if (auto* q = dynamic_cast<const QuarnelError*>(&e)) {
         return {q->number(), q->source(), q->description()};

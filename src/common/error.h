@@ -53,6 +53,10 @@ struct ErrorInfo {
     std::string source;
     std::string description;
 };
+// Error 91: using an object that is not there (no connection, selected row,
+// node, gateway or engine), named after the missing object or its owner.
+QuarnelError objectNotSet(const std::string& source);
+
 ErrorInfo errorInfoFrom(const std::exception& e);
 ErrorInfo currentErrorInfo();  // call inside a catch block
 

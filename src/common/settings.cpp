@@ -21,12 +21,7 @@ namespace {
 
 constexpr const char* kSource = "Settings";
 
-std::string trim(std::string_view text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-    return std::string(text.substr(b, e - b));
-}
+std::string trim(std::string_view text) { return std::string(trimAny(text, kWhiteSpace)); }
 
 std::optional<std::string> env(const char* name) {
     const char* v = std::getenv(name);

@@ -11,6 +11,17 @@ std::string toLowerAscii(std::string_view text);
 std::string toUpperAscii(std::string_view text);
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
+// Every occurrence of `from` (exact case) replaced by `to`, left to right,
+// without rescanning the replacement (the alias words, doubled apostrophes).
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+// Every character of `blanks` cut from both ends. The trims below name the
+// sets this system uses.
+std::string_view trimAny(std::string_view text, std::string_view blanks);
+// White space of the C locale (space, tab, line feed, vertical tab, form feed,
+// carriage return) cut from both ends, for setting and connection texts.
+inline constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+
 // Blanks (spaces) cut from both ends, as the windows trim what a user typed.
 std::string_view trimBlanks(std::string_view text);
 // Spaces and tabs cut from both ends, for values read as numbers or fields.

@@ -61,7 +61,7 @@ namespace {
 // that opens previews), even when the run fails half way.
 class EngineSwap {
 public:
-    EngineSwap(reportwindow::frmnewReport& window, std::shared_ptr<requests::ReportEngine> engine)
+    EngineSwap(reportwindow::frmnewReport& window, std::shared_ptr<contract::ReportEngine> engine)
         : window_(window), previous_(std::move(window.crptreport)) {
         window_.crptreport = std::move(engine);
     }
@@ -71,7 +71,7 @@ public:
 
 private:
     reportwindow::frmnewReport& window_;
-    std::shared_ptr<requests::ReportEngine> previous_;
+    std::shared_ptr<contract::ReportEngine> previous_;
 };
 
 // What an existing file is to this run when the run reads or keeps it (the

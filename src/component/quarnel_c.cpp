@@ -81,7 +81,7 @@ long guardedCall(Body&& body) noexcept {
 }
 
 quarnel::clsQuarnel& objectOf(quarnel_cls* object) {
-    if (!object) throw QuarnelError(errnum::ObjectVariableNotSet, kSource, "Object variable or With block variable not set");
+    if (!object) throw quarnel::objectNotSet(kSource);
     return object->object;
 }
 

@@ -71,8 +71,7 @@ void setListBox(forms::Control& c, const std::string& value) {
     std::set<std::int32_t> wanted;
     std::stringstream items(value);
     for (std::string item; std::getline(items, item, ',');) {
-        item.erase(0, item.find_first_not_of(' '));
-        item.erase(item.find_last_not_of(' ') + 1);
+        item = std::string(trimBlanks(item));
         if (!item.empty()) wanted.insert(parseNumber(item, "--set " + c.name()));
     }
     for (std::int32_t data : wanted) {

@@ -6,7 +6,7 @@
 #include "engine/parameter_fields.h"
 #include "engine/row_source.h"
 #include "engine/selection_formula.h"
-#include "requests/report_paths.h"
+#include "contract/report_paths.h"
 
 namespace quarnel::engine {
 
@@ -23,7 +23,7 @@ void Engine::discardSavedData() {
     records_ = -1;
 }
 
-void Engine::setPreviewSwitch(requests::PreviewSwitch which, bool on) {
+void Engine::setPreviewSwitch(contract::PreviewSwitch which, bool on) {
     const auto i = static_cast<std::size_t>(which);
     if (i < switches_.size()) switches_[i] = on;
 }
@@ -39,7 +39,7 @@ void Engine::run() {
     if (!connection_) {
         throw QuarnelError(errnum::EngineError, kEngineSource, "The report engine has not logged on to a data source");
     }
-    const auto path = requests::resolveReportPath(reportFile_);
+    const auto path = contract::resolveReportPath(reportFile_);
     if (!path) throw QuarnelError(kInvalidFileNameNumber, kEngineSource, kInvalidFileName);
 
     ReportDefinition def = loadDefinition(*path);
@@ -50,7 +50,7 @@ void Engine::run() {
 
     records_ = document->recordCount();
     document_ = document;
-    if (sink_) sink_->showPreview({title_, windowState_ == requests::kWindowMaximized, switches_, document});
+    if (sink_) sink_->showPreview({title_, windowState_ == contract::kWindowMaximized, switches_, document});
 }
 
 }  // namespace quarnel::engine

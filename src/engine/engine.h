@@ -11,11 +11,11 @@
 #include "db/connection.h"
 #include "engine/preview_sink.h"
 #include "engine/report_document.h"
-#include "requests/report_engine.h"
+#include "contract/report_engine.h"
 
 namespace quarnel::engine {
 
-class Engine final : public requests::ReportEngine {
+class Engine final : public contract::ReportEngine {
 public:
     // sink may be null: the run is then only counted and kept (document()).
     explicit Engine(PreviewSink* sink = nullptr) : sink_(sink) {}
@@ -36,7 +36,7 @@ public:
     void setWindowTitle(const std::string& title) override { title_ = title; }
     std::string windowTitle() const override { return title_; }
     void setWindowState(int state) override { windowState_ = state; }
-    void setPreviewSwitch(requests::PreviewSwitch which, bool on) override;
+    void setPreviewSwitch(contract::PreviewSwitch which, bool on) override;
     void setParameterField(int slot, const std::string& text) override { fields_[slot] = text; }
     std::string parameterField(int slot) const override;
     void setSelectionFormula(const std::string& formula) override { formula_ = formula; }
@@ -57,7 +57,7 @@ private:
     db::ConnectionPtr connection_;
     std::string reportFile_, title_, formula_;
     int windowState_ = 0;
-    std::array<bool, requests::kPreviewSwitchCount> switches_{};
+    std::array<bool, contract::kPreviewSwitchCount> switches_{};
     std::map<int, std::string> fields_;
     long records_ = -1;
     std::shared_ptr<ReportDocument> document_;

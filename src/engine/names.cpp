@@ -7,13 +7,8 @@
 namespace quarnel::engine {
 
 namespace {
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
+// A name's ends lose blanks, tabs and line ends.
+std::string_view trimmed(std::string_view s) { return trimAny(s, " \t\r\n"); }
 }  // namespace
 
 std::string foldName(std::string_view name) {

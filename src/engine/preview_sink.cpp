@@ -1,11 +1,9 @@
 #include "engine/preview_sink.h"
 
-#include "forms/recording_host.h"
-
 namespace quarnel::engine {
 
 void RecordingPreviewSink::showPreview(const PreviewRequest& request) {
-    host_.openWindow(request.title);
+    openWindow_(request.title);
     last_ = request;
     shown_ = true;
     ++count_;

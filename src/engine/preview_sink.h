@@ -1,17 +1,15 @@
 #pragma once
 // Where a finished run goes to be shown. The engine knows no toolkit: the Qt
 // layer installs a sink that opens the preview window; without a screen the
-// recording sink opens a window in the RecordingHost, so the report window's
-// common end finds it by its title and can close it.
+// recording sink opens a window through whatever host it is given (the
+// headless host of the tests and the driver), so the report window's common
+// end finds it by its title and can close it.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "requests/report_engine.h"
-
-namespace quarnel::forms {
-class RecordingHost;
-}
+#include "contract/report_engine.h"
 
 namespace quarnel::engine {
 
@@ -20,10 +18,10 @@ class ReportDocument;
 struct PreviewRequest {
     std::string title;  // the window's caption, exactly
     bool maximized = false;
-    std::array<bool, requests::kPreviewSwitchCount> switches{};  // indexed by requests::PreviewSwitch
+    std::array<bool, contract::kPreviewSwitchCount> switches{};  // indexed by contract::PreviewSwitch
     std::shared_ptr<ReportDocument> document;
 
-    bool switchOn(requests::PreviewSwitch which) const { return switches[static_cast<std::size_t>(which)]; }
+    bool switchOn(contract::PreviewSwitch which) const { return switches[static_cast<std::size_t>(which)]; }
 };
 
 class PreviewSink {
@@ -36,14 +34,17 @@ public:
 
 class RecordingPreviewSink final : public PreviewSink {
 public:
-    explicit RecordingPreviewSink(forms::RecordingHost& host) : host_(host) {}
+    // Any host with openWindow(title); the engine names no window model.
+    template <class Host>
+    explicit RecordingPreviewSink(Host& host)
+        : openWindow_([&host](const std::string& title) { host.openWindow(title); }) {}
     void showPreview(const PreviewRequest& request) override;
 
     const PreviewRequest* last() const { return shown_ ? &last_ : nullptr; }
     int shownCount() const { return count_; }
 
 private:
-    forms::RecordingHost& host_;
+    std::function<void(const std::string&)> openWindow_;
     PreviewRequest last_;
     bool shown_ = false;
     int count_ = 0;

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "catalogue/report_row.h"
 #include "common/date_format.h"
 #include "forms/flex_grid.h"
 
@@ -12,10 +13,14 @@ namespace {
 
 bool sameNoCase(std::string_view a, std::string_view b) { return forms::compareNoCase(a, b) == 0; }
 
-bool oneOf(const std::string& key, std::initializer_list<std::string_view> keys) {
-    for (auto k : keys)
-        if (key == k) return true;
-    return false;
+// The fetch head of the report key: a row's key is compared exactly, or
+// without regard to case where its row says so.
+catalogue::FetchHead fetchHeadOf(const std::string& key) {
+    for (const catalogue::ReportRow& row : catalogue::rows()) {
+        if (row.fetchHead == catalogue::FetchHead::None) continue;
+        if (row.fetchKeyIgnoresCase ? sameNoCase(key, row.key) : key == row.key) return row.fetchHead;
+    }
+    return catalogue::FetchHead::None;
 }
 
 // The select list and tables every report's fetch starts from.
@@ -107,22 +112,20 @@ std::string containsCondition(const std::string& column, std::string_view text) 
 }
 
 std::optional<std::string> composeFetchStatement(const FetchRequest& r) {
-    const std::string& key = r.reportKey;
     std::string head;
-    if (sameNoCase(key, "StkWroffanal")) {
-        head = writeOffAnalysisHead();
-    } else if (oneOf(key, {"SSV", "SVA", "SWA"})) {
-        head = std::string(kDistinctItems) + " from vwitemdescription vwi,aitem a,agodowndetail m" +
-               std::string(kActiveItemsOfGodownDetail);
-    } else if (oneOf(key, {"IFA", "SCA"})) {
-        head = std::string(kDistinctItems) + "  from vwitemdescription vwi,aitem a,agodowndetail m" +
-               std::string(kActiveItemsOfGodownDetail);
-    } else if (oneOf(key, {"Itemmove", "GBA"}) || sameNoCase(key, "godownlocwise")) {
-        head = godownStockHead(r);
-    } else if (key == "GbincardAudit") {
-        head = binCardHead(r);
-    } else {
-        return std::nullopt;
+    switch (fetchHeadOf(r.reportKey)) {
+        case catalogue::FetchHead::WriteOffAnalysis: head = writeOffAnalysisHead(); break;
+        case catalogue::FetchHead::GodownDetail:
+            head = std::string(kDistinctItems) + " from vwitemdescription vwi,aitem a,agodowndetail m" +
+                   std::string(kActiveItemsOfGodownDetail);
+            break;
+        case catalogue::FetchHead::GodownDetailWide:
+            head = std::string(kDistinctItems) + "  from vwitemdescription vwi,aitem a,agodowndetail m" +
+                   std::string(kActiveItemsOfGodownDetail);
+            break;
+        case catalogue::FetchHead::GodownStock: head = godownStockHead(r); break;
+        case catalogue::FetchHead::BinCard: head = binCardHead(r); break;
+        case catalogue::FetchHead::None: return std::nullopt;
     }
     return head + containsCondition(fetchColumnName(r.fetchColumn), r.text);
 }

@@ -12,7 +12,6 @@
 #include "fetch/fetch_statement.h"
 #include "fetch/item_lookup.h"
 #include "fetch/item_search.h"
-#include "reportwindow/frmnewreport.h"
 #include "suite/form_painter.h"
 
 namespace quarnel::fetch {
@@ -45,10 +44,6 @@ constexpr SortRange kSortRanges[] = {{"ItemCode", 1, 1}, {"ItemDescription", 2, 
 
 constexpr int kApostrophe = 39;
 
-QuarnelError objectNotSet(const std::string& source) {
-    return QuarnelError(errnum::ObjectVariableNotSet, source, "Object variable or With block variable not set");
-}
-
 // The hourglass while a fetch or sort works; back to the default when it
 // ends, also when it fails, so the window never looks busy afterwards.
 class Hourglass {
@@ -79,7 +74,7 @@ FrmFetch::~FrmFetch() = default;
 
 forms::FlexGrid& FrmFetch::grid() const { return (*this)["flexMaster"].grid(); }
 
-reportwindow::frmnewReport& FrmFetch::reportWindow() const {
+forms::Form& FrmFetch::reportWindow() const {
     if (!reportWindow_) throw objectNotSet(name());
     return *reportWindow_;
 }
@@ -161,6 +156,7 @@ void FrmFetch::showLastRowAcross() {
 // --- load and activation ---------------------------------------------------------
 
 void FrmFetch::Form_Load() {
+    // "Form_Load " keeps its trailing blank: the error log and its readers match it so.
     guarded({name(), "Form_Load ", "Report"}, [&] {
         toolkit = std::make_unique<suite::UiToolkit>();
         gateway = std::make_unique<suite::DataGateway>();
@@ -214,6 +210,7 @@ void FrmFetch::Form_KeyPress(int& keyAscii) {
 // --- the fetch --------------------------------------------------------------------
 
 void FrmFetch::txtFetch_KeyPress(int& keyAscii) {
+    // "txtFetch_KeyPress " and "REport" are written so on purpose: the error log keeps them as they were.
     guarded({std::string(kFetchWindowName), "txtFetch_KeyPress ", "REport"}, [&] {
         auto& box = (*this)["txtFetch"];
         Hourglass busy(*this, &(*this)["flexMaster"]);
@@ -235,7 +232,7 @@ void FrmFetch::txtFetch_KeyPress(int& keyAscii) {
         const auto& criteria = reportWindow();
         const auto& category = criteria["cboBinCategory"];
         FetchRequest request;
-        request.reportKey = criteria.strnodesel;
+        request.reportKey = *reportKey_;
         request.godownId = runContext().godownId;
         request.categoryIndex = category.listIndex();
         if (request.categoryIndex > -1) request.categoryId = category.itemData(request.categoryIndex);
@@ -381,13 +378,13 @@ FrmFetch& itemLookupWindow() {
     return window;
 }
 
-void showItemLookup(reportwindow::frmnewReport& reportWindow) {
+void showItemLookup(forms::Form& reportWindow, const std::string& reportKey) {
     FrmFetch& window = itemLookupWindow();
     // Every opening starts from a fresh load, even when a headless host left
     // the previous one loaded.
     if (window.loaded()) window.unload();
     window.setHost(reportWindow.host());
-    window.setReportWindow(reportWindow);
+    window.setReportWindow(reportWindow, reportKey);
     window.showModal();
 }
 

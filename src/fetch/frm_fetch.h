@@ -11,10 +11,6 @@
 #include "suite/data_gateway.h"
 #include "suite/ui_toolkit.h"
 
-namespace quarnel::reportwindow {
-class frmnewReport;
-}
-
 namespace quarnel::fetch {
 
 inline constexpr std::string_view kFetchWindowName = "FrmFetch";
@@ -48,8 +44,12 @@ public:
     explicit FrmFetch(forms::UiHost& host);
     ~FrmFetch() override;
 
-    // The report window this lookup serves (reads its criteria, fills cboItem).
-    void setReportWindow(reportwindow::frmnewReport& window) { reportWindow_ = &window; }
+    // The report window this lookup serves (reads its criteria, fills cboItem)
+    // and the key of the report it prepares (read at each fetch).
+    void setReportWindow(forms::Form& window, const std::string& reportKey) {
+        reportWindow_ = &window;
+        reportKey_ = &reportKey;
+    }
 
     // --- window values
     std::string fetchColumn;     // the chosen cboFetch entry, replaced by its column name at a fetch
@@ -91,10 +91,11 @@ private:
     ErrorSite site(std::string procedure) const { return {name(), std::move(procedure), ""}; }
     void wireHandlers();
     void wireEnterAsTab(std::string_view control, std::string procedure);
-    reportwindow::frmnewReport& reportWindow() const;
+    forms::Form& reportWindow() const;
     void showLastRowAcross();
 
-    reportwindow::frmnewReport* reportWindow_ = nullptr;
+    forms::Form* reportWindow_ = nullptr;
+    const std::string* reportKey_ = nullptr;
 };
 
 // The one shared instance the report window opens (kept so that a headless

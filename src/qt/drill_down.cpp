@@ -12,8 +12,8 @@
 #include "entry/run_context.h"
 #include "reportwindow/frmnewreport.h"
 #include "requests/report_files.h"
-#include "requests/report_paths.h"
-#include "requests/show_report.h"
+#include "contract/report_paths.h"
+#include "reportwindow/show_report.h"
 
 namespace quarnel::qt {
 
@@ -103,7 +103,7 @@ reportwindow::frmnewReport& openReportWindow() {
 // The report file OK would run for a report constant.
 std::string reportFileOf(std::string_view key) {
     const requests::ReportFile* row = requests::reportFileFor(key);
-    return requests::composeReportPath(row, requests::componentFolder(), row ? row->relativePath : "");
+    return requests::composeReportPath(row, contract::componentFolder(), row ? row->relativePath : "");
 }
 
 // The tree's text of a report the user may run; none without the right.
@@ -152,7 +152,7 @@ void LineDrill::open(const engine::PageLine& line) const {
     const RunContext& rc = runContext();
     if (!rc.connection) throw drillError("The report window has no connection.");
     requests::Criteria criteria;
-    requests::ReportRun run;
+    reportwindow::ReportRun run;
     if (kind_ == DrillKind::ItemBinCard) {
         auto rs = rc.connection->execute(
             "SELECT i.ItemID, i.ItemDescription, c.CategoryNameDescription FROM aItem i "
@@ -184,7 +184,7 @@ void LineDrill::open(const engine::PageLine& line) const {
     }
     run.title = grantedReportTitle(window, run.reportKey);
     run.reportFile = reportFileOf(run.reportKey);
-    requests::showReportWith(window, run, criteria);
+    reportwindow::showReportWith(window, run, criteria);
 }
 
 std::shared_ptr<LineDrill> lineDrillFor(const engine::ReportDocument& document) {

@@ -43,7 +43,7 @@ namespace quarnel::qt {
 
 namespace {
 
-using requests::PreviewSwitch;
+using contract::PreviewSwitch;
 
 constexpr int kPaperMargin = 12;  // pixels of grey around the paper
 

@@ -100,7 +100,7 @@ void frmnewReport::chksummary_Click() {
 }
 
 void frmnewReport::cmdBarcode_Click() {
-    guarded(site("cmdBarcode_Click"), [&] { fetch::showItemLookup(*this); });
+    guarded(site("cmdBarcode_Click"), [&] { fetch::showItemLookup(*this, strnodesel); });
 }
 
 void frmnewReport::cmdCancel_Click() {

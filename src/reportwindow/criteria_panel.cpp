@@ -1,7 +1,8 @@
 // The criteria panel: hiding every criterion, then showing, filling and
-// placing what the clicked report needs.
+// placing what the clicked report needs, as its catalogue row says.
 #include <string_view>
 
+#include "catalogue/report_row.h"
 #include "common/text.h"
 #include "entry/run_context.h"
 #include "forms/ui_host.h"
@@ -12,12 +13,6 @@ namespace quarnel::reportwindow {
 namespace {
 
 using forms::ControlKind;
-
-bool isOneOf(std::string_view key, std::initializer_list<std::string_view> keys) {
-    for (std::string_view k : keys)
-        if (key == k) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -92,83 +87,65 @@ void frmnewReport::tvwReport_NodeClick(const forms::TreeNode& node) {
 }
 
 void frmnewReport::showCriteriaFor(const forms::TreeNode& node) {
-    auto& self = *this;
-    const std::string& key = strnodesel;
-    auto showDateRange = [&] { showControls({"fraGDnBinCard", "lblstart", "dtpBinCardFrom", "lblend", "dtpBinCardTo"}); };
-
-    if (isOneOf(key, {"GbincardAudit", "Itemmove"})) {
-        showControls({"fraGDnBinCard", "lblcate", "cboBinCategory", "lblitem", "cboItem", "cmdBarcode", "lblstart",
-                      "dtpBinCardFrom", "lblend", "dtpBinCardTo"});
-    } else if (isOneOf(key, {"ItemFlowAnal", "ShipStockVar", "Stockclearanal", "Stkveranal", "ItemRec", "ITEMDTS"})) {
-        showDateRange();
-        // The item flow request filters by brand and categories, so the user
-        // must be able to choose them.
-        if (key == "ItemFlowAnal") showControls({"lblbrand", "cbobrand", "lstcate", "lblcate"});
-    } else if (isOneOf(key, {"ItmMove", "GodDiff"})) {
-        showDateRange();
-    } else if (key == "StkWroffanal") {
-        showDateRange();
-        showControls({"lblitem", "cboItem", "cmdBarcode", "lblcate", "lstcate", "chkAll"});
-        self["chkAll"].setValue(1);
-        showControls({"lblbrand", "cbobrand"});
-    } else if (key == "Stockout") {
-        showControls({"fraGDnBinCard", "cbogodown", "lblgodown"});
-        presetGodown("godownID=");
-    } else if (key == "Itemstock") {
-        showControls({"fraGDnBinCard", "lblcate", "lstcate", "chkneg", "chkopen", "chkExpWise", "chkLocWise"});
-        for (std::string_view n : {"chkneg", "chkopen", "chkShipment", "chkExpWise", "chkLocWise"}) self[n].setValue(0);
-        showControls({"lblbrand", "cbobrand", "chkpartocode"});
-        self["chkpartocode"].setLeft(self["cbobrand"].left());
-        self["chkpartocode"].setTop(self["cbobrand"].top() + 500);
-    } else if (isOneOf(key, {"serialitemstock", "serialitemissuestock"})) {
-        showControls({"fraGDnBinCard", "lblcate", "lstcate"});
-    } else if (key == "Items") {
-        showControls({"fraGDnBinCard", "chkactive", "lblcate", "lstcate", "lblbrand", "cbobrand"});
-        self["chkactive"].setTop(self["lstcate"].top() + 550);
-        self["chkactive"].setValue(1);
-    } else if (isOneOf(key, {"GoodsArr", "Desptoshop", "StkWriteoff", "PurchaseReturn", "Assettransfer", "DesptoGdn",
-                             "StkVer", "Damclear", "spldesptoshop", "ItemSplit"})) {
-        showTransactionList(true);
-    } else if (key == "TotalStockVerific") {
-        showTransactionList(false);
-    } else if (key == "Godownlocwise") {
-        showControls({"fraGDnBinCard", "lblcate", "cboBinCategory", "lblitem", "cboItem", "cmdBarcode", "lblbrand",
-                      "cbobrand"});
-        showGodownLocationRows();
-    } else if (key == "GodownExpWise") {
-        self["fraGDnBinCard"].setVisible(true);
-        self["cbogodown"].setVisible(false);
-        self["lblgodown"].setVisible(false);
-        showControls({"lblend", "lblstart", "dtpBinCardFrom", "dtpBinCardTo"});
-        presetGodown("godownID=");
-    } else if (isOneOf(key, {"Trans", "ROOT", "Root", "Oth"})) {
-        // the categories and the root show no criteria
-    } else if (key == "UserInv") {
-        showControls({"CboUser", "Lbluser", "lblUserGodown", "cboUserGodown", "lblUserInterface", "cboUserInterface",
-                      "fraUserDateRange", "lblUserFrom", "dtpUserFrom", "lblUserTo", "dtpUserTo"});
-        self["dtpUserFrom"].setDate(runContext().processDate);
-        self["dtpUserTo"].setDate(runContext().processDate);
-        self["fraUserAuditing"].setVisible(true);
-        fillUserAuditInterfaces();
-        fillUserAuditGodowns();
-        fillUserAuditUsers();
-    } else if (key == "AINVAR") {
-        showControls({"CboUser", "Lbluser", "lblUserInterface", "cboUserInterface", "fraUserAuditing"});
-        fillUserAuditInterfaces();
-        fillUserAuditUsers();
-    } else if (key == "ITEMEXPIRY") {
-        showDateRange();
-        showControls({"lblcate", "lstcate", "chkAll"});
-        self["chkAll"].setValue(1);
-    } else {
+    const catalogue::ReportRow* row = catalogue::rowFor(strnodesel);
+    if (!row || row->kind == catalogue::RowKind::LookupOnly) {
         // A category is a plain heading, never an unexpected error; only a
         // report the window does not know is.
-        const forms::TreeNode* parent = self["tvwReport"].findNode(node.parentKey);
+        const forms::TreeNode* parent = (*this)["tvwReport"].findNode(node.parentKey);
         const bool categoryNode = parent && parent->parentKey.empty();
         if (!categoryNode) {
             host().messageBox("Unexpected Error. The key '" + strnodesel + "' not found", "",
                               forms::MsgIcon::Critical, forms::MsgButtons::Ok);
         }
+        return;
+    }
+    for (std::string_view name : row->controls) (*this)[name].setVisible(true);
+    arrangeCriteria(row->arrange);
+}
+
+void frmnewReport::arrangeCriteria(catalogue::Arrange arrange) {
+    auto& self = *this;
+    using enum catalogue::Arrange;
+    switch (arrange) {
+        case None: break;
+        case TickAllCategories: self["chkAll"].setValue(1); break;
+        case TickAllThenBrand:
+            self["chkAll"].setValue(1);
+            showControls({"lblbrand", "cbobrand"});
+            break;
+        case PresetGodown: presetGodown("godownID="); break;
+        case StockVariants:
+            for (std::string_view n : {"chkneg", "chkopen", "chkShipment", "chkExpWise", "chkLocWise"})
+                self[n].setValue(0);
+            showControls({"lblbrand", "cbobrand", "chkpartocode"});
+            self["chkpartocode"].setLeft(self["cbobrand"].left());
+            self["chkpartocode"].setTop(self["cbobrand"].top() + 500);
+            break;
+        case ActiveItems:
+            self["chkactive"].setTop(self["lstcate"].top() + 550);
+            self["chkactive"].setValue(1);
+            break;
+        case TransactionList: showTransactionList(true); break;
+        case TransactionListNoHeading: showTransactionList(false); break;
+        case GodownLocations: showGodownLocationRows(); break;
+        case GodownExpiry:
+            self["cbogodown"].setVisible(false);
+            self["lblgodown"].setVisible(false);
+            showControls({"lblend", "lblstart", "dtpBinCardFrom", "dtpBinCardTo"});
+            presetGodown("godownID=");
+            break;
+        case UserAudit:
+            self["dtpUserFrom"].setDate(runContext().processDate);
+            self["dtpUserTo"].setDate(runContext().processDate);
+            self["fraUserAuditing"].setVisible(true);
+            fillUserAuditInterfaces();
+            fillUserAuditGodowns();
+            fillUserAuditUsers();
+            break;
+        case UserRights:
+            fillUserAuditInterfaces();
+            fillUserAuditUsers();
+            break;
     }
 }
 

@@ -15,12 +15,12 @@ frmnewReport::~frmnewReport() = default;
 ErrorSite frmnewReport::site(std::string procedure) const { return {name(), std::move(procedure), ""}; }
 
 suite::DataGateway& frmnewReport::dataGateway() const {
-    if (!gateway) throw QuarnelError(errnum::ObjectVariableNotSet, name(), "Object variable or With block variable not set");
+    if (!gateway) throw objectNotSet(name());
     return *gateway;
 }
 
 suite::UiToolkit& frmnewReport::uiToolkit() const {
-    if (!toolkit) throw QuarnelError(errnum::ObjectVariableNotSet, name(), "Object variable or With block variable not set");
+    if (!toolkit) throw objectNotSet(name());
     return *toolkit;
 }
 

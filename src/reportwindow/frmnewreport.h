@@ -1,21 +1,23 @@
 #pragma once
 // The report window "Inventory Reports" as a model: its 71 design controls,
-// the report tree, the criteria panel and its handlers, OK and Close. The
-// request building (requests/), the transaction list and summaries
-// (transactions/) and the item lookup (fetch/) are called from here and read
-// the window through this class.
+// the report tree, the criteria panel and its handlers, OK and Close. What a
+// report needs comes from its catalogue row (catalogue/); the request
+// families (requests/), the transaction lists and summaries (transactions/)
+// and the item lookup (fetch/) are called from here with the values they need
+// and know nothing of this class.
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "catalogue/report_row.h"
 #include "entry/error_routine.h"
 #include "forms/form.h"
 #include "suite/data_gateway.h"
 #include "suite/ui_toolkit.h"
 
-namespace quarnel::requests {
+namespace quarnel::contract {
 class ReportEngine;
 }
 
@@ -26,7 +28,7 @@ public:
     explicit frmnewReport(forms::UiHost& host);
     ~frmnewReport() override;
 
-    // --- window state (kept while the window is loaded; read by requests, lists, lookup)
+    // --- window state (kept while the window is loaded)
     std::string strnodesel;                 // key of the node clicked last
     std::string liststatement;              // the transaction list statement kept last
     db::ConnectionPtr windowConnection;     // the window's own connection (admindsnv2)
@@ -40,7 +42,7 @@ public:
 
     // The report engine control (crptreport). Whoever opens the window sets it
     // (the recording engine headlessly, our engine on screen).
-    std::shared_ptr<requests::ReportEngine> crptreport;
+    std::shared_ptr<contract::ReportEngine> crptreport;
 
     // --- named procedures
     void Loadreports();
@@ -107,6 +109,7 @@ private:
     void showControls(std::initializer_list<std::string_view> names);
     void setTransRangeVisible(bool visible);
     void showCriteriaFor(const forms::TreeNode& node);
+    void arrangeCriteria(catalogue::Arrange arrange);
     void presetGodown(const std::string& nameCondition);
     void showGodownLocationRows();
     void fillUserAuditInterfaces();

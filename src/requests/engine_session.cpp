@@ -5,23 +5,23 @@
 
 namespace quarnel::requests {
 
-void logOnWithSettings(ReportEngine& engine) {
+void logOnWithSettings(contract::ReportEngine& engine) {
     const Settings& s = settings();
     engine.logOnServer(s.adminDriver, s.adminDataSource, s.adminDatabase, s.adminUser, s.adminPassword);
     engine.discardSavedData();
 }
 
-void showPreviewMaximized(ReportEngine& engine, Switches switches) {
-    engine.setWindowState(kWindowMaximized);
-    if (switches == Switches::SevenWithGroupTree) engine.setPreviewSwitch(PreviewSwitch::GroupTree, true);
-    for (PreviewSwitch s : {PreviewSwitch::PrintButton, PreviewSwitch::ExportButton, PreviewSwitch::SearchButton,
-                            PreviewSwitch::ZoomButton, PreviewSwitch::NavigationControls,
-                            PreviewSwitch::CloseButton}) {
+void showPreviewMaximized(contract::ReportEngine& engine, Switches switches) {
+    engine.setWindowState(contract::kWindowMaximized);
+    if (switches == Switches::SevenWithGroupTree) engine.setPreviewSwitch(contract::PreviewSwitch::GroupTree, true);
+    for (contract::PreviewSwitch s : {contract::PreviewSwitch::PrintButton, contract::PreviewSwitch::ExportButton, contract::PreviewSwitch::SearchButton,
+                            contract::PreviewSwitch::ZoomButton, contract::PreviewSwitch::NavigationControls,
+                            contract::PreviewSwitch::CloseButton}) {
         engine.setPreviewSwitch(s, true);
     }
 }
 
-void runAndCloseEmptyPreview(ReportEngine& engine, forms::UiHost& host, const std::string& msgBoxTitle) {
+void runAndCloseEmptyPreview(contract::ReportEngine& engine, forms::UiHost& host, const std::string& msgBoxTitle) {
     engine.run();
     const long preview = host.findTopLevelWindow(engine.windowTitle());
     host.doEvents();

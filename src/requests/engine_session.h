@@ -5,7 +5,7 @@
 // let pending events run, close an empty preview with "No data to Print").
 #include <string>
 
-#include "requests/report_engine.h"
+#include "contract/report_engine.h"
 
 namespace quarnel::forms {
 class UiHost;
@@ -15,16 +15,16 @@ namespace quarnel::requests {
 
 // Log-on with the data source, driver, database, user and password of the
 // settings, then the preparation call.
-void logOnWithSettings(ReportEngine& engine);
+void logOnWithSettings(contract::ReportEngine& engine);
 
 // Maximized preview with the six switches every request sets; the transaction
 // summary also switches on the group tree first.
 enum class Switches { Six, SevenWithGroupTree };
-void showPreviewMaximized(ReportEngine& engine, Switches switches);
+void showPreviewMaximized(contract::ReportEngine& engine, Switches switches);
 
 // Runs the report, finds the preview by the engine's window title, lets
 // pending events run and, when exactly 0 records were printed, destroys the
 // preview and says "No data to Print" under the message-box title.
-void runAndCloseEmptyPreview(ReportEngine& engine, forms::UiHost& host, const std::string& msgBoxTitle);
+void runAndCloseEmptyPreview(contract::ReportEngine& engine, forms::UiHost& host, const std::string& msgBoxTitle);
 
 }  // namespace quarnel::requests

@@ -12,8 +12,9 @@ namespace quarnel::requests {
 
 using FamilyComposer = void (*)(const FamilyInput&, ReportRequest&);
 
-// The composer of a report constant (compared exactly, in the fixed order of
-// the families); null for a constant no family knows.
+// The composer of a report constant's family, as its catalogue row names it
+// (keys compared exactly); null for a key with no family. A new family is
+// declared here and bound in family_dispatch.cpp.
 FamilyComposer familyFor(std::string_view reportKey);
 
 // Item movement and bin card.

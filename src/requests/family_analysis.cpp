@@ -13,8 +13,7 @@ using std::to_string;
 namespace {
 // " and {field} >= date(from) and {field} <= date(to)" with the compact formula dates.
 std::string dateBetween(const std::string& field, const Criteria& c) {
-    return " and " + field + " >= date(" + datefmt::format(c.from, datefmt::kFormulaTight) + ")" + " and " + field +
-           " <= date(" + datefmt::format(c.to, datefmt::kFormulaTight) + ")";
+    return " and " + formulaDateRange(field, c.from, c.to, datefmt::kFormulaTight);
 }
 }  // namespace
 

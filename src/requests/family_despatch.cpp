@@ -18,10 +18,9 @@ void composeItemDts(const FamilyInput& in, ReportRequest& r) {
     r.field(3, "strfromtodates;" + std::string(" From ") + datesTo(c.from, c.to, datefmt::kRangeText) + ";true");
     r.field(1, "strUserName;" + v.userName + ";true");
     r.field(4, "strDepartmentName;" + v.departmentName + ";true");
-    r.formula(" {vwdespatchtoshop.dhdespatchdate} >= date(" + datefmt::format(c.from, datefmt::kFormulaSpaced) +
-              " ) and " + "{vwdespatchtoshop.dhdespatchdate} <= date(" +
-              datefmt::format(c.to, datefmt::kFormulaSpaced) + ") and " + "{vwdespatchtoshop.dhgodownid}=" +
-              to_string(v.godownId));
+    r.formula(" " +
+              formulaDateRange("{vwdespatchtoshop.dhdespatchdate}", c.from, c.to, datefmt::kFormulaSpaced, " ) and ") +
+              " and {vwdespatchtoshop.dhgodownid}=" + to_string(v.godownId));
 }
 
 void composeItemmove(const FamilyInput& in, ReportRequest& r) {

@@ -1,48 +1,56 @@
-#include <array>
-#include <utility>
-
+// The composer of each request family the catalogue names.
+#include "catalogue/report_row.h"
 #include "requests/families.h"
 
 namespace quarnel::requests {
 
-FamilyComposer familyFor(std::string_view reportKey) {
-    static constexpr std::array<std::pair<std::string_view, FamilyComposer>, 32> kBranches{{
-        {"ItmMove", composeItmMove},
-        {"GodDiff", composeGodDiff},
-        {"GbincardAudit", composeGbincardAudit},
-        {"ItemFlowAnal", composeItemFlowAnal},
-        {"Itemstock", composeItemstock},
-        {"serialitemstock", composeSerialItemStock},
-        {"serialitemissuestock", composeSerialItemIssueStock},
-        {"Items", composeItems},
-        {"Stockout", composeStockout},
-        {"ShipStockVar", composeShipStockVar},
-        {"Stockclearanal", composeStockclearanal},
-        {"Stkveranal", composeStkveranal},
-        {"StkWroffanal", composeStkWroffanal},
-        {"GoodsArr", composeGoodsArr},
-        {"Desptoshop", composeDesptoshop},
-        {"StkWriteoff", composeStkWriteoff},
-        {"PurchaseReturn", composePurchaseReturn},
-        {"Assettransfer", composeAssettransfer},
-        {"DesptoGdn", composeDesptoGdn},
-        {"StkVer", composeStkVer},
-        {"Damclear", composeDamclear},
-        {"spldesptoshop", composeSplDesptoshop},
-        {"ItemSplit", composeItemSplit},
-        {"Godownlocwise", composeGodownlocwise},
-        {"GodownExpWise", composeGodownExpWise},
-        {"ITEMEXPIRY", composeItemExpiry},
-        {"TotalStockVerific", composeTotalStockVerific},
-        {"ItemRec", composeItemRec},
-        {"UserInv", composeUserInv},
-        {"AINVAR", composeAinvar},
-        {"ITEMDTS", composeItemDts},
-        {"Itemmove", composeItemmove},
-    }};
-    for (const auto& [key, composer] : kBranches)
-        if (key == reportKey) return composer;
+namespace {
+
+FamilyComposer composerOf(catalogue::Family family) {
+    using enum catalogue::Family;
+    switch (family) {
+        case None: return nullptr;
+        case ItmMove: return composeItmMove;
+        case GodDiff: return composeGodDiff;
+        case GbincardAudit: return composeGbincardAudit;
+        case ItemFlowAnal: return composeItemFlowAnal;
+        case Itemstock: return composeItemstock;
+        case SerialItemStock: return composeSerialItemStock;
+        case SerialItemIssueStock: return composeSerialItemIssueStock;
+        case Items: return composeItems;
+        case Stockout: return composeStockout;
+        case ShipStockVar: return composeShipStockVar;
+        case Stockclearanal: return composeStockclearanal;
+        case Stkveranal: return composeStkveranal;
+        case StkWroffanal: return composeStkWroffanal;
+        case GoodsArr: return composeGoodsArr;
+        case Desptoshop: return composeDesptoshop;
+        case StkWriteoff: return composeStkWriteoff;
+        case PurchaseReturn: return composePurchaseReturn;
+        case Assettransfer: return composeAssettransfer;
+        case DesptoGdn: return composeDesptoGdn;
+        case StkVer: return composeStkVer;
+        case Damclear: return composeDamclear;
+        case SplDesptoshop: return composeSplDesptoshop;
+        case ItemSplit: return composeItemSplit;
+        case Godownlocwise: return composeGodownlocwise;
+        case GodownExpWise: return composeGodownExpWise;
+        case ItemExpiry: return composeItemExpiry;
+        case TotalStockVerific: return composeTotalStockVerific;
+        case ItemRec: return composeItemRec;
+        case UserInv: return composeUserInv;
+        case Ainvar: return composeAinvar;
+        case ItemDts: return composeItemDts;
+        case Itemmove: return composeItemmove;
+    }
     return nullptr;
+}
+
+}  // namespace
+
+FamilyComposer familyFor(std::string_view reportKey) {
+    const catalogue::ReportRow* row = catalogue::rowFor(reportKey);
+    return row ? composerOf(row->family) : nullptr;
 }
 
 }  // namespace quarnel::requests

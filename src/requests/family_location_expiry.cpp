@@ -66,9 +66,7 @@ void composeItemExpiry(const FamilyInput& in, ReportRequest& r) {
     }
     std::string formula = "{vwExpiryItemDetails.godownid} = " + to_string(v.godownId) + " and ";
     if (!allCategories) formula += "{vwExpiryItemDetails.itemCategoryID} in [" + v.categories.ids + "] and ";
-    formula += "{vwExpiryItemDetails.expiryDate} >= date(" + datefmt::format(c.from, datefmt::kFormulaSpaced) +
-               ") and " + "{vwExpiryItemDetails.expiryDate} <= date(" +
-               datefmt::format(c.to, datefmt::kFormulaSpaced) + ") and ";
+    formula += formulaDateRange("{vwExpiryItemDetails.expiryDate}", c.from, c.to, datefmt::kFormulaSpaced) + " and ";
     formula.resize(formula.size() - 4);  // the last "and "
     r.field(0, "username;" + v.userName + ";True");
     r.field(1, "strReportName;ITEMS EXPIRING BETWEEN " + datefmt::format(c.from, datefmt::kRangeText) + " AND " +

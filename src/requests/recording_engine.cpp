@@ -11,15 +11,15 @@ namespace {
 std::string quoted(const std::string& text) { return nlohmann::json(text).dump(); }
 }  // namespace
 
-std::string_view switchName(PreviewSwitch which) {
+std::string_view switchName(contract::PreviewSwitch which) {
     switch (which) {
-        case PreviewSwitch::PrintButton: return "print_button";
-        case PreviewSwitch::ExportButton: return "export_button";
-        case PreviewSwitch::SearchButton: return "search_button";
-        case PreviewSwitch::ZoomButton: return "zoom_button";
-        case PreviewSwitch::NavigationControls: return "navigation_controls";
-        case PreviewSwitch::CloseButton: return "close_button";
-        case PreviewSwitch::GroupTree: return "group_tree";
+        case contract::PreviewSwitch::PrintButton: return "print_button";
+        case contract::PreviewSwitch::ExportButton: return "export_button";
+        case contract::PreviewSwitch::SearchButton: return "search_button";
+        case contract::PreviewSwitch::ZoomButton: return "zoom_button";
+        case contract::PreviewSwitch::NavigationControls: return "navigation_controls";
+        case contract::PreviewSwitch::CloseButton: return "close_button";
+        case contract::PreviewSwitch::GroupTree: return "group_tree";
     }
     return "unknown";
 }
@@ -58,7 +58,7 @@ void RecordingEngine::setWindowState(int state) {
     windowState_ = state;
 }
 
-void RecordingEngine::setPreviewSwitch(PreviewSwitch which, bool on) {
+void RecordingEngine::setPreviewSwitch(contract::PreviewSwitch which, bool on) {
     note("setPreviewSwitch",
          "setPreviewSwitch(" + std::string(switchName(which)) + ", " + (on ? "true" : "false") + ")");
     switches_[which] = on;

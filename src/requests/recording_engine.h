@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/error.h"
-#include "requests/report_engine.h"
+#include "contract/report_engine.h"
 
 namespace quarnel::forms {
 class RecordingHost;
@@ -29,9 +29,9 @@ struct LogOn {
     bool passwordGiven = false;  // the password itself is never kept
 };
 
-std::string_view switchName(PreviewSwitch which);
+std::string_view switchName(contract::PreviewSwitch which);
 
-class RecordingEngine : public ReportEngine {
+class RecordingEngine : public contract::ReportEngine {
 public:
     explicit RecordingEngine(forms::RecordingHost* host = nullptr) : host_(host) {}
 
@@ -43,7 +43,7 @@ public:
     void setWindowTitle(const std::string& title) override;
     std::string windowTitle() const override { return title_; }
     void setWindowState(int state) override;
-    void setPreviewSwitch(PreviewSwitch which, bool on) override;
+    void setPreviewSwitch(contract::PreviewSwitch which, bool on) override;
     void setParameterField(int slot, const std::string& text) override;
     std::string parameterField(int slot) const override;
     void setSelectionFormula(const std::string& formula) override;
@@ -54,7 +54,7 @@ public:
     const std::optional<LogOn>& logOn() const { return logOn_; }
     int windowState() const { return windowState_; }
     // Switch states as set; unset switches are absent.
-    const std::map<PreviewSwitch, bool>& switches() const { return switches_; }
+    const std::map<contract::PreviewSwitch, bool>& switches() const { return switches_; }
     const std::map<int, std::string>& parameterFields() const { return fields_; }
     const std::vector<std::string>& formulas() const { return formulas_; }  // in the order sent
     std::optional<std::string> formula() const;                           // the one sent last
@@ -75,7 +75,7 @@ private:
     std::string reportFile_;
     std::string title_;
     int windowState_ = 0;
-    std::map<PreviewSwitch, bool> switches_;
+    std::map<contract::PreviewSwitch, bool> switches_;
     std::map<int, std::string> fields_;
     std::vector<std::string> formulas_;
     int runs_ = 0;

@@ -4,10 +4,6 @@
 
 namespace quarnel::requests {
 
-QuarnelError objectNotSet(const std::string& source) {
-    return QuarnelError(errnum::ObjectVariableNotSet, source, "Object variable or With block variable not set");
-}
-
 std::int32_t ComboChoice::itemData() const {
     if (!chosen()) throw QuarnelError(errnum::InvalidProcedureCall, control, "Invalid procedure call or argument");
     return data;

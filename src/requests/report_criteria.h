@@ -90,10 +90,6 @@ struct Criteria {
     const std::string& documentId() const;
 };
 
-// The error of using an object that is not there (no selected row, node,
-// gateway or engine), named after the missing object.
-QuarnelError objectNotSet(const std::string& source);
-
 // What a family composes from. The gateway is the window's, for the few
 // families that look a name up themselves; without one such a lookup fails.
 struct FamilyInput {

@@ -1,30 +1,30 @@
 #pragma once
 // Which report definition file a report constant runs, in which folder, and
-// what must be chosen before it runs. The own folder is the component folder;
-// the sibling folder is the component folder in upper case with INVENTORY
-// replaced by VELDA (the suite's other module keeps those report files).
+// what must be chosen before it runs: the report's catalogue row, read for
+// its file. The own folder is the component folder; the sibling folder is the
+// component folder in upper case with INVENTORY replaced by VELDA (the
+// suite's other module keeps those report files).
 #include <string>
 #include <string_view>
 
+#include "catalogue/report_row.h"
+
 namespace quarnel::requests {
 
-enum class ReportFolder { Own, Sibling };
-enum class LaunchCheck { None, CategoryOrItem, Godown, TransactionCount };
+using catalogue::LaunchCheck;
+using catalogue::ReportFolder;
+using ReportFile = catalogue::ReportRow;
 
-struct ReportFile {
-    std::string_view key;
-    LaunchCheck check;
-    ReportFolder folder;
-    std::string_view relativePath;  // "" for "Itemstock": the stock variants choose it
-};
-
-// The row of a report constant (compared exactly, first match); null for a
-// key with no report file.
+// The row of a report constant (compared exactly); null for a key with no
+// report file (no row, a heading or a key only the item lookup names).
 const ReportFile* reportFileFor(std::string_view key);
 
 // The "Itemstock" file for the values of chkExpWise, chkLocWise and chkopen
 // (first checked one wins).
 std::string_view itemstockFile(int expiryWise, int locationWise, int opening);
+
+// The file a row runs: its own, or the one its options pick.
+std::string_view relativeFileOf(const ReportFile& row, int expiryWise, int locationWise, int opening);
 
 // Upper case, then every "INVENTORY" replaced by "VELDA".
 std::string siblingFolder(std::string_view componentFolder);

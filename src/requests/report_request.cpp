@@ -32,7 +32,7 @@ std::optional<std::string> ReportRequest::lastFormula() const {
     return std::nullopt;
 }
 
-void ReportRequest::applyTo(ReportEngine& engine) const {
+void ReportRequest::applyTo(contract::ReportEngine& engine) const {
     for (const auto& s : steps_) {
         switch (s.kind) {
             case RequestStep::Kind::Field: engine.setParameterField(s.slot, s.text); break;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "requests/report_engine.h"
+#include "contract/report_engine.h"
 
 namespace quarnel::requests {
 
@@ -45,7 +45,7 @@ public:
     std::optional<std::string> lastFormula() const;
 
     // Sends the steps to the engine in order.
-    void applyTo(ReportEngine& engine) const;
+    void applyTo(contract::ReportEngine& engine) const;
 
 private:
     std::string title_;

@@ -1,20 +1,19 @@
 #include "requests/request_text.h"
 
 #include "common/text.h"
-#include "reportwindow/window_text.h"
 
 namespace quarnel::requests {
 
 std::string trimBlanks(std::string_view text) { return std::string(quarnel::trimBlanks(text)); }
 
-std::string formulaQuoted(std::string_view text) { return reportwindow::replaceAll(text, "'", "''"); }
+std::string formulaQuoted(std::string_view text) { return replaceAll(text, "'", "''"); }
 
 std::string brandFilter(std::string_view brand) { return " and {aitem.brand}='" + formulaQuoted(brand) + "'"; }
 
 namespace {
 void aliasRewrite(ReportRequest& request, bool on, int slot, std::string_view word, std::string_view alias) {
     if (!on) return;
-    request.field(slot, reportwindow::replaceAll(request.fieldText(slot), word, alias));
+    request.field(slot, replaceAll(request.fieldText(slot), word, alias));
 }
 }  // namespace
 
@@ -36,6 +35,13 @@ namespace quarnel::requests {
 
 std::string datesTo(const DateTime& from, const DateTime& to, std::string_view pattern) {
     return datefmt::format(from, pattern) + " To " + datefmt::format(to, pattern);
+}
+
+std::string formulaDateRange(std::string_view field, const DateTime& from, const DateTime& to,
+                             std::string_view pattern, std::string_view joiner) {
+    const std::string f(field);
+    return f + " >= date(" + datefmt::format(from, pattern) + std::string(joiner) + f + " <= date(" +
+           datefmt::format(to, pattern) + ")";
 }
 
 std::string titleDates(const DateTime& from, const DateTime& to) {

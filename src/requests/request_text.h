@@ -29,6 +29,13 @@ void shopAliasRewrite(ReportRequest& request, const RequestValues& values, int s
 // from + " To " + to, both dates in the pattern.
 std::string datesTo(const DateTime& from, const DateTime& to, std::string_view pattern);
 
+// A date range in a selection formula:
+// "<field> >= date(<from>" + joiner + "<field> <= date(<to>)". The joiner closes
+// the first date and joins the second: ") and ", or " ) and " where a report's
+// formula has always been written with that blank.
+std::string formulaDateRange(std::string_view field, const DateTime& from, const DateTime& to,
+                             std::string_view pattern, std::string_view joiner = ") and ");
+
 // " - " + from + " - " + to in the platform's short date text: the tail the
 // report families add to a window title.
 std::string titleDates(const DateTime& from, const DateTime& to);

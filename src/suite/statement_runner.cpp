@@ -11,8 +11,7 @@ constexpr long kCommandTextNotSet = -2147217908;
 
 db::Connection& requireConnection(const db::ConnectionPtr& connection) {
     if (!connection) {
-        throw QuarnelError(errnum::ObjectVariableNotSet, "quarnel",
-                           "Object variable or With block variable not set");
+        throw objectNotSet("quarnel");
     }
     return *connection;
 }

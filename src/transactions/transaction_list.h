@@ -1,6 +1,7 @@
 #pragma once
 // The transaction list: the statement that lists one kind of document of the
-// godown within a date range, and how its result fills the list view.
+// godown within a date range, from the kind's catalogue row, and the width the
+// list view's columns start from (the window fills the view).
 #include <optional>
 #include <string>
 #include <string_view>

@@ -18,7 +18,7 @@
 #include "engine/report_definition.h"
 #include "forms/control.h"
 #include "requests/recording_engine.h"
-#include "requests/report_paths.h"
+#include "contract/report_paths.h"
 #include "support/report_window_fixture.h"
 
 namespace quarnel::testing {
@@ -83,7 +83,7 @@ protected:
         SCOPED_TRACE(c.label);
         ASSERT_TRUE(errors.empty()) << errors.back().procedure << ": " << errors.back().description;
         ASSERT_EQ(recorder_->runs(), 1);
-        const auto path = requests::resolveReportPath(recorder_->reportFileName());
+        const auto path = contract::resolveReportPath(recorder_->reportFileName());
         ASSERT_TRUE(path) << "no file for " << recorder_->reportFileName();
         reached.insert(fs::canonical(*path).string());
 

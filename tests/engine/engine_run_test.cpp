@@ -155,15 +155,15 @@ TEST_F(EngineRun, DateAndGodownFilterReachesTheIndex) {
 }
 
 TEST_F(EngineRun, OpensThePreviewByTitleWithTheDocument) {
-    engine_.setWindowState(requests::kWindowMaximized);
-    engine_.setPreviewSwitch(requests::PreviewSwitch::ExportButton, true);
+    engine_.setWindowState(contract::kWindowMaximized);
+    engine_.setPreviewSwitch(contract::PreviewSwitch::ExportButton, true);
     const long n = run("{mv.day} >= date(2024, 03, 01) and {mv.day} <= date(2024, 03, 31)");
     EXPECT_EQ(n, 31);
     EXPECT_TRUE(host_.windowOpen("Item Movement"));
     ASSERT_NE(sink_.last(), nullptr);
     EXPECT_TRUE(sink_.last()->maximized);
-    EXPECT_TRUE(sink_.last()->switchOn(requests::PreviewSwitch::ExportButton));
-    EXPECT_FALSE(sink_.last()->switchOn(requests::PreviewSwitch::GroupTree));
+    EXPECT_TRUE(sink_.last()->switchOn(contract::PreviewSwitch::ExportButton));
+    EXPECT_FALSE(sink_.last()->switchOn(contract::PreviewSwitch::GroupTree));
     EXPECT_EQ(sink_.last()->document->title(), "Moves of godown 2");
     EXPECT_EQ(engine_.parameterField(1), "@intGodownId;2;true");
 

@@ -41,7 +41,7 @@ struct Asked {
     bool operator==(const Asked&) const = default;
 };
 
-Asked asked(const requests::ReportEngine& engine) {
+Asked asked(const contract::ReportEngine& engine) {
     Asked a{engine.windowTitle(), {}};
     for (int slot = 0; slot < 12; ++slot) a.fields.push_back(engine.parameterField(slot));
     return a;

@@ -35,7 +35,7 @@ namespace quarnel {
 namespace {
 
 namespace fs = std::filesystem;
-using requests::PreviewSwitch;
+using contract::PreviewSwitch;
 
 constexpr const char* kTitle = "Godown Stock Details - preview";
 constexpr const char* kGodownOne = "{aGodown.GodownID} = 1";

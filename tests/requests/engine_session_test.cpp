@@ -9,6 +9,7 @@
 
 using namespace quarnel;
 using namespace quarnel::requests;
+using namespace quarnel::contract;
 
 TEST(EngineSession, LogOnUsesTheSettingsAndNeverKeepsThePassword) {
     RecordingEngine engine;
@@ -28,9 +29,9 @@ TEST(EngineSession, PreviewSwitchesSixOrSevenAndMaximized) {
     RecordingEngine six, seven;
     showPreviewMaximized(six, Switches::Six);
     showPreviewMaximized(seven, Switches::SevenWithGroupTree);
-    EXPECT_EQ(six.windowState(), kWindowMaximized);
+    EXPECT_EQ(six.windowState(), contract::kWindowMaximized);
     EXPECT_EQ(six.switches().size(), 6u);
-    EXPECT_FALSE(six.switches().contains(PreviewSwitch::GroupTree));
+    EXPECT_FALSE(six.switches().contains(contract::PreviewSwitch::GroupTree));
     EXPECT_EQ(seven.switches().size(), 7u);
     EXPECT_EQ(seven.history().at(1), "setPreviewSwitch(group_tree, true)");  // the summary's switch comes first
 }

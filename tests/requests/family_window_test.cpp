@@ -8,7 +8,7 @@
 
 #include "entry/run_context.h"
 #include "request_window_fixture.h"
-#include "reportwindow/window_text.h"
+#include "common/text.h"
 #include "suite/data_gateway.h"
 
 using namespace quarnel;
@@ -142,7 +142,7 @@ TEST_F(FamilyWindowTest, ReportsOfTheCriteriaFrame) {
     for (const auto& c : cases) {
         document = (*this)("cboBinCategory").listCount() ? (*this)("cboBinCategory").listText(0) : "";
         Case row = c;
-        row.title = reportwindow::replaceAll(row.title, "$CATEGORY", document);
+        row.title = replaceAll(row.title, "$CATEGORY", document);
         run(row);
     }
 }
@@ -338,7 +338,7 @@ TEST_F(FamilyWindowTest, TransactionDocuments) {
         ok();
         auto expected = expand(row.fields);
         for (auto& [slot, text] : expected)
-            text = reportwindow::replaceAll(text, "$TRIMMED", document.substr(0, document.find_last_not_of(' ') + 1));
+            text = replaceAll(text, "$TRIMMED", document.substr(0, document.find_last_not_of(' ') + 1));
         EXPECT_EQ(engine->parameterFields(), expected) << row.key;
         EXPECT_EQ(engine->formula(), std::nullopt) << row.key;
         EXPECT_EQ(engine->windowTitle(), row.title + title) << row.key;

@@ -8,10 +8,11 @@
 
 #include "common/settings.h"
 #include "requests/report_files.h"
-#include "requests/report_paths.h"
+#include "contract/report_paths.h"
 
 using namespace quarnel;
 using namespace quarnel::requests;
+using namespace quarnel::contract;
 namespace fs = std::filesystem;
 
 namespace {

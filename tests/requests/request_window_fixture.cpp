@@ -2,7 +2,7 @@
 
 #include "common/settings.h"
 #include "entry/run_context.h"
-#include "reportwindow/window_text.h"
+#include "common/text.h"
 
 namespace quarnel::testing {
 
@@ -58,7 +58,7 @@ std::string RequestWindowTest::expand(std::string text) const {
         {"$CUR", reportwindow::reportWindow().currencySymbol},
         {"$DOC", document},
     };
-    for (const auto& [name, value] : names) text = reportwindow::replaceAll(text, name, value);
+    for (const auto& [name, value] : names) text = replaceAll(text, name, value);
     return text;
 }
 

@@ -1,15 +1,16 @@
 // ShowReport: turns the chosen report and its criteria into one request and
 // runs it through the window's report engine.
+#include "reportwindow/show_report.h"
+
+#include "contract/report_engine.h"
 #include "entry/run_context.h"
 #include "forms/ui_host.h"
 #include "reportwindow/frmnewreport.h"
+#include "reportwindow/window_criteria.h"
 #include "requests/department_lookup.h"
 #include "requests/engine_session.h"
 #include "requests/families.h"
-#include "requests/report_engine.h"
 #include "requests/request_failure.h"
-#include "requests/show_report.h"
-#include "requests/window_criteria.h"
 
 namespace quarnel::reportwindow {
 
@@ -17,14 +18,14 @@ namespace {
 
 // run and criteria null: the window's chosen report and its controls, read
 // at the points where a user's OK reads them.
-void showReport(frmnewReport& window, const std::string& reportFile, const requests::ReportRun* run,
+void showReport(frmnewReport& window, const std::string& reportFile, const ReportRun* run,
                 const requests::Criteria* given) {
     using namespace requests;
     const std::string reportKey = run ? run->reportKey : window.strnodesel;
     RequestValues values = readRequestValues(window);
     values.departmentName = godownDepartmentName(window.dataGateway(), values.godownId);
 
-    ReportEngine& engine = reportEngine(window);
+    contract::ReportEngine& engine = reportEngine(window);
     logOnWithSettings(engine);
     engine.setReportFileName(reportFile);
     const std::string title = run ? run->title : selectedNode(window).text;
@@ -56,16 +57,12 @@ void frmnewReport::ShowReport(const std::string& reportFile) {
     }
 }
 
-}  // namespace quarnel::reportwindow
-
-namespace quarnel::requests {
-
-void showReportWith(reportwindow::frmnewReport& window, const ReportRun& run, const Criteria& criteria) {
+void showReportWith(frmnewReport& window, const ReportRun& run, const requests::Criteria& criteria) {
     try {
-        reportwindow::showReport(window, run.reportFile, &run, &criteria);
+        showReport(window, run.reportFile, &run, &criteria);
     } catch (...) {
-        reportRequestFailure(window.site("ShowReport"), window.host(), run.reportFile);
+        requests::reportRequestFailure(window.site("ShowReport"), window.host(), run.reportFile);
     }
 }
 
-}  // namespace quarnel::requests
+}  // namespace quarnel::reportwindow

@@ -1,12 +1,12 @@
 // OK: nothing on a category node, the period summary when asked for it, else
-// the mandatory criteria, the report file of the report constant and
+// the launch check and the report file of the report's catalogue row and
 // ShowReport.
+#include "contract/report_paths.h"
 #include "entry/run_context.h"
 #include "forms/ui_host.h"
 #include "reportwindow/frmnewreport.h"
+#include "reportwindow/window_criteria.h"
 #include "requests/report_files.h"
-#include "requests/report_paths.h"
-#include "requests/window_criteria.h"
 
 namespace quarnel::reportwindow {
 
@@ -22,10 +22,10 @@ void refuse(frmnewReport& window, const std::string& message, const char* contro
 }
 
 void pressOk(frmnewReport& window) {
-    const forms::TreeNode& node = requests::selectedNode(window);
+    const forms::TreeNode& node = selectedNode(window);
     if (node.text == "Transactions" || node.text == "Reports") return;
     const forms::TreeNode* parent = window["tvwReport"].findNode(node.parentKey);
-    if (!parent) throw requests::objectNotSet("tvwReport");
+    if (!parent) throw objectNotSet("tvwReport");
     // A category node has no report of its own.
     if (parent->parentKey.empty()) return;
     const bool underTransactions = parent->text == "Transactions";
@@ -50,6 +50,7 @@ void pressOk(frmnewReport& window) {
                 if (window["cboItem"].listIndex() == -1) return refuse(window, "Select Item", "cboItem");
                 break;
             case LaunchCheck::Godown:
+                // "select Godown " keeps its lower case and trailing blank: users and tests know it so.
                 if (window["cbogodown"].listIndex() == -1) return refuse(window, "select Godown ", "cbogodown");
                 break;
             case LaunchCheck::TransactionCount:
@@ -59,18 +60,17 @@ void pressOk(frmnewReport& window) {
                 }
                 break;
         }
-        relativePath = row->key == "Itemstock"
-                           ? requests::itemstockFile(window["chkExpWise"].value(), window["chkLocWise"].value(),
-                                                     window["chkopen"].value())
-                           : row->relativePath;
+        relativePath = requests::relativeFileOf(*row, window["chkExpWise"].value(), window["chkLocWise"].value(),
+                                                window["chkopen"].value());
     }
-    window.ShowReport(requests::composeReportPath(row, requests::componentFolder(), relativePath));
+    window.ShowReport(requests::composeReportPath(row, contract::componentFolder(), relativePath));
     window.setMousePointer(forms::kMousePointerDefault);
 }
 
 }  // namespace
 
 void frmnewReport::CmdOk_Click() {
+    // "cmdok_Click " with its trailing blank is how the error log has always named OK.
     if (!guarded({name(), "cmdok_Click ", "N/A"}, [&] { pressOk(*this); })) {
         setMousePointer(forms::kMousePointerDefault);
     }

@@ -1,13 +1,13 @@
 // The window's life: loading, the report tree, the F3 short cut, unloading.
-#include <array>
 #include <string_view>
 
+#include "catalogue/report_row.h"
 #include "common/error.h"
 #include "common/settings.h"
+#include "common/text.h"
 #include "entry/run_context.h"
 #include "entry/shared_lookups.h"
 #include "reportwindow/frmnewreport.h"
-#include "reportwindow/window_text.h"
 #include "suite/form_painter.h"
 #include "suite/statement_runner.h"
 
@@ -46,14 +46,13 @@ std::string aliasedReportName(const RunContext& ctx, const std::string& name) {
     return replaceAll(replaceAll(name, "Shop", ctx.aliasText1), "Godown", ctx.aliasText2);
 }
 
-constexpr std::array<std::string_view, 5> kItemLookupReports{"GbincardAudit", "IWM", "StkWroffanal", "Godownlocwise",
-                                                             "Itemmove"};
 constexpr int kImageClosed = 1;
 constexpr int kImageSelected = 2;
 
 }  // namespace
 
 void frmnewReport::Form_Load() {
+    // "Form_Load " keeps its trailing blank: the error log and its readers match it so.
     guarded(site("Form_Load "), [&] {
         RunContext& ctx = runContext();
         const std::string godown = std::to_string(ctx.godownId);
@@ -155,12 +154,8 @@ void frmnewReport::Loadreports() {
 void frmnewReport::Form_KeyUp(int& keyCode, int /*shift*/) {
     guarded(site("Form_KeyUp"), [&] {
         if (keyCode != forms::keys::F3) return;
-        for (std::string_view key : kItemLookupReports) {
-            if (strnodesel == key) {
-                cmdBarcode_Click();
-                return;
-            }
-        }
+        const catalogue::ReportRow* row = catalogue::rowFor(strnodesel);
+        if (row && row->f3OpensLookup) cmdBarcode_Click();
     });
 }
 

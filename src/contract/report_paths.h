@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace quarnel::requests {
+namespace quarnel::contract {
 
 // The component folder: the setting componentFolder, else the default below.
 std::string componentFolder();
@@ -24,4 +24,4 @@ std::string defaultComponentFolder();
 // component is missing or the path names no regular file.
 std::optional<std::string> resolveReportPath(std::string_view composed);
 
-}  // namespace quarnel::requests
+}  // namespace quarnel::contract

@@ -7,10 +7,8 @@
 #include "requests/report_criteria.h"
 
 namespace quarnel::reportwindow {
-class frmnewReport;
-}
 
-namespace quarnel::requests {
+class frmnewReport;
 
 struct ReportRun {
     std::string reportKey;   // the report constant whose family composes the request
@@ -20,6 +18,6 @@ struct ReportRun {
 
 // What ShowReport does for the window's chosen report, for run and criteria
 // instead; failures are reported as ShowReport reports them.
-void showReportWith(reportwindow::frmnewReport& window, const ReportRun& run, const Criteria& criteria);
+void showReportWith(frmnewReport& window, const ReportRun& run, const requests::Criteria& criteria);
 
-}  // namespace quarnel::requests
+}  // namespace quarnel::reportwindow

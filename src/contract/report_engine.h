@@ -6,7 +6,7 @@
 // was told for tests and the headless driver.
 #include <string>
 
-namespace quarnel::requests {
+namespace quarnel::contract {
 
 // Window state the requests ask for: the preview fills the screen.
 inline constexpr int kWindowMaximized = 2;
@@ -61,4 +61,4 @@ public:
     virtual long recordsPrinted() const = 0;
 };
 
-}  // namespace quarnel::requests
+}  // namespace quarnel::contract

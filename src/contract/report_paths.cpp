@@ -1,4 +1,4 @@
-#include "requests/report_paths.h"
+#include "contract/report_paths.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +10,7 @@
 #include "common/settings.h"
 #include "common/text.h"
 
-namespace quarnel::requests {
+namespace quarnel::contract {
 
 namespace fs = std::filesystem;
 
@@ -78,4 +78,4 @@ std::optional<std::string> resolveReportPath(std::string_view composed) {
     return current.string();
 }
 
-}  // namespace quarnel::requests
+}  // namespace quarnel::contract

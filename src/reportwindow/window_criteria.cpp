@@ -1,12 +1,14 @@
-#include "requests/window_criteria.h"
+#include "reportwindow/window_criteria.h"
 
 #include "common/error.h"
+#include "contract/report_engine.h"
 #include "entry/run_context.h"
 #include "entry/shared_lookups.h"
 #include "reportwindow/frmnewreport.h"
-#include "requests/report_engine.h"
 
-namespace quarnel::requests {
+namespace quarnel::reportwindow {
+
+using namespace requests;
 
 namespace {
 void readCombo(const forms::Control& combo, ComboChoice& choice) {
@@ -25,7 +27,7 @@ CategoryLists categoryLists(const forms::Control& lstcate) {
     return lists;
 }
 
-RequestValues readRequestValues(const reportwindow::frmnewReport& window) {
+RequestValues readRequestValues(const frmnewReport& window) {
     const RunContext& rc = runContext();
     RequestValues v;
     v.companyId = rc.companyId;
@@ -43,7 +45,7 @@ RequestValues readRequestValues(const reportwindow::frmnewReport& window) {
     return v;
 }
 
-Criteria readCriteria(const reportwindow::frmnewReport& window) {
+Criteria readCriteria(const frmnewReport& window) {
     const auto& w = window;
     Criteria c;
     c.from = w["dtpBinCardFrom"].date();
@@ -72,16 +74,16 @@ Criteria readCriteria(const reportwindow::frmnewReport& window) {
     return c;
 }
 
-const forms::TreeNode& selectedNode(const reportwindow::frmnewReport& window) {
+const forms::TreeNode& selectedNode(const frmnewReport& window) {
     const forms::Control& tree = window["tvwReport"];
     const forms::TreeNode* node = tree.findNode(tree.selectedNodeKey());
     if (!node) throw objectNotSet("tvwReport");
     return *node;
 }
 
-requests::ReportEngine& reportEngine(const reportwindow::frmnewReport& window) {
+contract::ReportEngine& reportEngine(const frmnewReport& window) {
     if (!window.crptreport) throw objectNotSet("crptreport");
     return *window.crptreport;
 }
 
-}  // namespace quarnel::requests
+}  // namespace quarnel::reportwindow

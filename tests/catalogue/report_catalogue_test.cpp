@@ -1,0 +1,104 @@
+// The report catalogue checked as a whole: the demo's reports all have a row,
+// every file a row names is a shipped definition, and the rows agree.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "catalogue/report_row.h"
+#include "common/text.h"
+#include "contract/report_paths.h"
+#include "requests/report_files.h"
+#include "support/demo_db.h"
+
+using namespace quarnel;
+using catalogue::ReportRow;
+using catalogue::RowKind;
+
+TEST(ReportCatalogue, EveryActiveInventoryReportOfTheDemoHasAReportRow) {
+    auto connection = quarnel::testing::openDemoConnection();
+    auto reports = connection->execute(
+        "SELECT Reportconst FROM areports WHERE ReportCatId = 2 AND reportactive = 1 ORDER BY Reportconst");
+    int seen = 0;
+    for (; !reports->eof(); reports->moveNext(), ++seen) {
+        const std::string key = reports->field(0).toText();
+        const ReportRow* row = catalogue::rowFor(key);
+        ASSERT_NE(row, nullptr) << key;
+        EXPECT_EQ(row->kind, RowKind::Report) << key;
+    }
+    EXPECT_GT(seen, 0);
+}
+
+TEST(ReportCatalogue, EveryFileARowNamesIsAShippedDefinition) {
+    const std::string own = contract::defaultComponentFolder();
+    auto resolves = [&](const ReportRow& row, std::string_view relative) {
+        return contract::resolveReportPath(requests::composeReportPath(&row, own, relative)).has_value();
+    };
+    for (const ReportRow& row : catalogue::rows()) {
+        if (row.kind != RowKind::Report) continue;
+        if (row.fileRule == catalogue::FileRule::StockVariant) {
+            for (int variant = 0; variant < 8; ++variant) {
+                const auto file = requests::relativeFileOf(row, variant & 1, (variant >> 1) & 1, (variant >> 2) & 1);
+                EXPECT_TRUE(resolves(row, file)) << row.key << " " << file;
+            }
+        } else {
+            EXPECT_TRUE(resolves(row, row.relativePath)) << row.key << " " << row.relativePath;
+        }
+        // A summary runs from the own folder.
+        if (row.summary) {
+            EXPECT_TRUE(contract::resolveReportPath(own + std::string(row.summary->file)).has_value())
+                << row.key << " " << row.summary->file;
+        }
+    }
+}
+
+TEST(ReportCatalogue, RowsAgree) {
+    std::set<std::string_view> keys;
+    std::map<catalogue::Family, std::string_view> families;
+    for (const ReportRow& row : catalogue::rows()) {
+        EXPECT_TRUE(keys.insert(row.key).second) << row.key;
+        // A fetch that compares its key without regard to case finds this row only.
+        if (row.fetchKeyIgnoresCase) {
+            for (const ReportRow& other : catalogue::rows()) {
+                if (&other != &row) {
+                    EXPECT_FALSE(equalsIgnoringCase(other.key, row.key)) << row.key;
+                }
+            }
+        }
+
+        const bool report = row.kind == RowKind::Report;
+        EXPECT_EQ(row.family != catalogue::Family::None, report) << row.key;
+        EXPECT_EQ(!row.relativePath.empty() || row.fileRule == catalogue::FileRule::StockVariant, report)
+            << row.key;
+        if (report) {
+            const auto [it, fresh] = families.emplace(row.family, row.key);
+            EXPECT_TRUE(fresh) << row.key << " shares its family with " << it->second;
+        } else {
+            EXPECT_TRUE(row.controls.empty() && row.arrange == catalogue::Arrange::None) << row.key;
+        }
+
+        // A transaction kind lists its documents, has a summary and shows the list.
+        const bool listed = row.arrange == catalogue::Arrange::TransactionList ||
+                            row.arrange == catalogue::Arrange::TransactionListNoHeading;
+        EXPECT_EQ(row.isTransactionKind(), listed) << row.key;
+        EXPECT_EQ(row.summary != nullptr, listed) << row.key;
+        if (row.check == catalogue::LaunchCheck::TransactionCount) {
+            EXPECT_TRUE(listed) << row.key;
+        }
+
+        // A report F3 opens the lookup for shows the lookup's button, and a
+        // report that checks its item lets the user find one.
+        bool showsLookupButton = false;
+        for (std::string_view control : row.controls) showsLookupButton |= control == "cmdBarcode";
+        if (report && row.f3OpensLookup) {
+            EXPECT_TRUE(showsLookupButton) << row.key;
+        }
+        if (row.check == catalogue::LaunchCheck::CategoryOrItem) {
+            EXPECT_TRUE(showsLookupButton) << row.key;
+        }
+        if (row.fetchKeyIgnoresCase) {
+            EXPECT_NE(row.fetchHead, catalogue::FetchHead::None) << row.key;
+        }
+    }
+}
