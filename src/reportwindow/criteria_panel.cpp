@@ -120,7 +120,7 @@ void frmnewReport::showCriteriaFor(const forms::TreeNode& node) {
         showControls({"lblbrand", "cbobrand", "chkpartocode"});
         self["chkpartocode"].setLeft(self["cbobrand"].left());
         self["chkpartocode"].setTop(self["cbobrand"].top() + 500);
-    } else if (isOneOf(key, {"serialitemstock", "serialitemissuestock"})) {
+    } else if (isOneOf(key, {"serialitemstock", "serialitemissuestock", "StockCheck"})) {
         showControls({"fraGDnBinCard", "lblcate", "lstcate"});
     } else if (key == "Items") {
         showControls({"fraGDnBinCard", "chkactive", "lblcate", "lstcate", "lblbrand", "cbobrand"});

@@ -6,7 +6,7 @@
 namespace quarnel::requests {
 
 FamilyComposer familyFor(std::string_view reportKey) {
-    static constexpr std::array<std::pair<std::string_view, FamilyComposer>, 32> kBranches{{
+    static constexpr std::array<std::pair<std::string_view, FamilyComposer>, 33> kBranches{{
         {"ItmMove", composeItmMove},
         {"GodDiff", composeGodDiff},
         {"GbincardAudit", composeGbincardAudit},
@@ -39,6 +39,7 @@ FamilyComposer familyFor(std::string_view reportKey) {
         {"AINVAR", composeAinvar},
         {"ITEMDTS", composeItemDts},
         {"Itemmove", composeItemmove},
+        {"StockCheck", composeStockCheck},
     }};
     for (const auto& [key, composer] : kBranches)
         if (key == reportKey) return composer;

@@ -12,7 +12,7 @@ namespace {
 using enum LaunchCheck;
 using enum ReportFolder;
 
-constexpr std::array<ReportFile, 32> kReportFiles{{
+constexpr std::array<ReportFile, 33> kReportFiles{{
     {"ItmMove", None, Own, "\\Reports\\rptGodownMovement.rpt"},
     {"GodDiff", None, Own, "\\Reports\\RptGoodsArrDespRecdtls.rpt"},
     {"GbincardAudit", CategoryOrItem, Sibling, "\\reports\\rptGodownBincardAudit.rpt"},
@@ -45,6 +45,7 @@ constexpr std::array<ReportFile, 32> kReportFiles{{
     {"ItemRec", None, Own, "\\reports\\RptInvRecoveredItems.rpt"},
     {"ITEMEXPIRY", None, Sibling, "\\reports\\rptItemExpiryLocationWise.rpt"},
     {"ITEMDTS", None, Own, "\\reports\\RptItemDespatchTOShop.rpt"},
+    {"StockCheck", None, Own, "\\Reports\\rptStockConsistency.rpt"},
 }};
 }  // namespace
 
