@@ -36,9 +36,10 @@ protected:
 
     Outcome quarnel(const std::string& args) {
         const char* bin = std::getenv("QUARNEL_BINARY_DIR");
+        const std::string binaryDir = bin ? bin : fs::current_path().string();  // CTest runs in the build tree
         // From another folder, as cron does: the jobs file's paths hold.
         const std::string command = "cd / && env QUARNEL_ERROR_LOG='" + (dir_ / "logs" / "error.log").string() +
-                                    "' " + (bin ? bin : ".") + std::string("/app/quarnel ") + args +
+                                    "' '" + binaryDir + "/app/quarnel' " + args +
                                     " 2>'" + (dir_ / "stderr.txt").string() + "'";
         Outcome o;
         FILE* pipe = ::popen(command.c_str(), "r");
