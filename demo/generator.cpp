@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 constexpr const char* kSource = "quarnel demo-db";
 constexpr long kFileAlreadyExists = 58;  // the platform's "File already exists"
 // Raise when the generator's output changes for the same options.
-constexpr const char* kGeneratorVersion = "quarnel-demo 2";
+constexpr const char* kGeneratorVersion = "quarnel-demo 3";
 // Expiry dates reach this far past the process date.
 constexpr int kDaysAfterProcessDate = 800;
 
@@ -77,6 +77,7 @@ void generateInto(const std::string& path, const DemoOptions& options) {
     world::writeItems(w);
     world::writeStock(w);
     world::writeUserAudit(w);
+    if (options.plantDisagreements) world::plantStockDisagreements(w);
     db.exec("COMMIT");
     db.exec(schema.indexes);
     db.exec(schema.views);

@@ -13,6 +13,9 @@ struct DemoOptions {
     std::uint64_t seed = 1;
     long items = 3000;
     long movements = 30000;  // ledger lines, opening stock included
+    // A few items of the demo godown whose stock figure, bin card and
+    // shipment balances disagree, for the stock consistency check to find.
+    bool plantDisagreements = false;
 };
 
 // "small" (3,000 items, 30,000 movements), "large" (1,000,000 items,

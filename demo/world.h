@@ -85,6 +85,9 @@ void writeItems(World& w);
 // Documents, the ledger, stock by shipment and location, serial numbers.
 void writeStock(World& w);
 void writeUserAudit(World& w);
+// A few known disagreements between stock figure, bin card and shipment
+// balances in the demo godown (only when the options ask for them).
+void plantStockDisagreements(World& w);
 
 // The item categories (30 of them) and which godowns stock them.
 std::vector<CategorySpec> categorySpecs();

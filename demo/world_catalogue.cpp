@@ -151,6 +151,8 @@ const std::vector<Report>& reports() {
         {"AINVAR", "Shop and Godown User Rights", "Oth", 1},
         {"RoomStock", "Room Stock Register", "ARCHIVE", 0},
         {"DailySales", "Daily Sales Summary", "SALES", 1},
+        // Last, so that the ids of the reports before it stay as they were.
+        {"StockCheck", "Stock Consistency Check", "STOCK", 1},
     };
     return list;
 }

@@ -63,7 +63,7 @@ class StockWriter {
 public:
     explicit StockWriter(World& w)
         : w_(w), r_(w.random),
-          detail_(w.db.prepare("INSERT INTO agodownDetail VALUES (?, ?, ?, ?, ?, ?)")),
+          detail_(w.db.prepare("INSERT INTO agodownDetail VALUES (?, ?, ?, ?, ?, ?, ?)")),
           ledger_(w.db.prepare("INSERT INTO loiStockLedger VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
           stock_(w.db.prepare("INSERT INTO MOiGodownStock VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")),
           serial_(w.db.prepare("INSERT INTO MOiItemSerialNo VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
@@ -320,8 +320,9 @@ private:
     void writePair(long budget) {
         const auto& g = w_.godowns[godown_];
         home_ = g.locations[static_cast<std::size_t>(r_.below(static_cast<long>(g.locations.size())))];
-        detail_.insert(++detailId_, g.id, itemId_, static_cast<double>(r_.between(5, 50)),
-                       static_cast<double>(r_.between(100, 500)), home_);
+        // Drawn first, written last: the row carries the stock the lines leave.
+        const double reorderLevel = static_cast<double>(r_.between(5, 50));
+        const double maximumLevel = static_cast<double>(r_.between(100, 500));
         slots_.clear();
         serialsIssued_ = 0;
 
@@ -353,6 +354,7 @@ private:
             closeOutOfStock();
         }
         writeStockRows();
+        detail_.insert(++detailId_, g.id, itemId_, reorderLevel, maximumLevel, home_, goodTotal());
     }
 
     void writeLine(const Line& line) {

@@ -24,6 +24,7 @@ struct DemoDbOptions {
     std::uint64_t seed = 1;
     bool force = false;
     bool show = false;
+    bool plantDisagreements = false;
 };
 
 // The large database takes a while: an interrupted run removes its
@@ -47,6 +48,7 @@ void removeOnInterrupt(const std::string& file) {
 int loadDemoOnServer(const DemoDbOptions& o) {
     demo::DemoOptions options = demo::optionsForSize(o.size);
     options.seed = o.seed;
+    options.plantDisagreements = o.plantDisagreements;
     const std::string path =
         (std::filesystem::temp_directory_path() / ("quarnel-demo-load-" + std::to_string(::getpid()) + ".db")).string();
     removeOnInterrupt(demo::temporaryDemoPath(path));
@@ -73,6 +75,7 @@ int runDemoDb(const DemoDbOptions& o) {
     if (o.force || !o.show || !std::filesystem::exists(path, ec)) {
         demo::DemoOptions options = demo::optionsForSize(o.size);
         options.seed = o.seed;
+        options.plantDisagreements = o.plantDisagreements;
         removeOnInterrupt(demo::temporaryDemoPath(path));
         demo::writeDemoDatabase(path, options, o.force);
         std::cout << "Wrote " << path << " (" << options.items << " items, " << options.movements
@@ -94,6 +97,8 @@ const RegisterCommand registration{Command{[](CLI::App& app) -> std::function<in
     sub->add_option("--seed", options->seed, "Seed of the generator: the same seed gives the same database")
         ->capture_default_str();
     sub->add_flag("--force", options->force, "Replace an existing file");
+    sub->add_flag("--plant-disagreements", options->plantDisagreements,
+                  "Make a few items of the demo godown whose stock figure, bin card and shipment balances disagree");
     sub->add_flag("--show", options->show, "Print the demo context, the rows per table and the demo user's report tree");
     return [options] { return runDemoDb(*options); };
 }}};

@@ -7,6 +7,7 @@
 #include "reportwindow/frmnewreport.h"
 #include "requests/recording_engine.h"
 #include "contract/report_paths.h"
+#include "requests/run_audit.h"
 
 namespace quarnel::app {
 
@@ -71,7 +72,11 @@ int runDryRun(Session& session, const DryRunOptions& options, bool asJson, std::
     auto& window = session.window();
     window.crptreport = engine;
     session.act();
-    window["CmdOk"].click();
+    {
+        requests::AuditHold audit;  // a dry run only shows the request: no run to audit
+        window["CmdOk"].click();
+        audit.discard();
+    }
     if (asJson) {
         const json result{{"request", requestJson(*engine)},
                           {"messages", messagesJson(session.host().messages)},

@@ -167,14 +167,17 @@ CREATE TABLE aItem (
     CompanyId        INTEGER NOT NULL
 );
 
--- The items a godown carries, with their stock levels.
+-- The items a godown carries, with their stock levels. CurrentStock is the
+-- item's good stock as the postings keep it, apart from the ledger and the
+-- stock by shipment: the three should always agree.
 CREATE TABLE agodownDetail (
     GodownDetailID INTEGER PRIMARY KEY,
     GodownID       INTEGER NOT NULL,
     ItemID         INTEGER NOT NULL,
     ReorderLevel   REAL NOT NULL,
     MaximumLevel   REAL NOT NULL,
-    LocationID     INTEGER
+    LocationID     INTEGER,
+    CurrentStock   REAL NOT NULL DEFAULT 0
 );
 
 -- Consignments the stock came in with; shipment 1 is the opening stock.

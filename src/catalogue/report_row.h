@@ -48,7 +48,7 @@ enum class Family {
     ItmMove, GodDiff, GbincardAudit, ItemFlowAnal, Itemstock, SerialItemStock, SerialItemIssueStock, Items,
     Stockout, ShipStockVar, Stockclearanal, Stkveranal, StkWroffanal, GoodsArr, Desptoshop, StkWriteoff,
     PurchaseReturn, Assettransfer, DesptoGdn, StkVer, Damclear, SplDesptoshop, ItemSplit, Godownlocwise,
-    GodownExpWise, ItemExpiry, TotalStockVerific, ItemRec, UserInv, Ainvar, ItemDts, Itemmove,
+    GodownExpWise, ItemExpiry, TotalStockVerific, ItemRec, UserInv, Ainvar, ItemDts, Itemmove, StockCheck,
 };
 
 // The statement that starts the item lookup's fetch for the report.

@@ -88,6 +88,7 @@ constexpr std::array kRows{
     stockVariants(report("Itemstock", kStockOptions, Arrange::StockVariants, LaunchCheck::None, Sibling, "", Family::Itemstock)),
     withLookup(report("Itemmove", kBinCardItem, Arrange::None, LaunchCheck::CategoryOrItem, Sibling, "\\reports\\rptgdnitemflowanalysis.rpt", Family::Itemmove), FetchHead::GodownStock, false, true),
     report("serialitemstock", kCategories, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptserialnoitemsgodownstock.rpt", Family::SerialItemStock),
+    report("StockCheck", kCategories, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptStockConsistency.rpt", Family::StockCheck),
     report("serialitemissuestock", kCategories, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptserialnoitemsissuedgodownstock.rpt", Family::SerialItemIssueStock),
     report("Items", kItemList, Arrange::ActiveItems, LaunchCheck::None, Sibling, "\\reports\\rptGodownItemWithCate.rpt", Family::Items),
     report("ShipStockVar", kDateRange, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptinvDespatchArrivalDiff.rpt", Family::ShipStockVar),

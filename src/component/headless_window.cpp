@@ -14,6 +14,7 @@
 #include "engine/report_export.h"
 #include "forms/form.h"
 #include "reportwindow/frmnewreport.h"
+#include "requests/run_audit.h"
 
 namespace quarnel::component {
 
@@ -101,6 +102,7 @@ ReportRun runReportToFiles(HeadlessWindow& headless, const std::vector<std::stri
     engine::RecordingPreviewSink sink(headless.host());
     auto engine = std::make_shared<engine::Engine>(&sink);
     auto& window = headless.window();
+    requests::AuditHold audit;  // the run's audit line names the files written
     {
         EngineSwap swap(window, engine);
         window["CmdOk"].click();
@@ -119,12 +121,23 @@ ReportRun runReportToFiles(HeadlessWindow& headless, const std::vector<std::stri
             }
             engine::exportReport(*run.document, file);
             run.written.push_back(file);
+            audit.exportWritten(file);
         } catch (const QuarnelError& e) {
             run.failures.push_back(e);
             run.failedFiles.push_back(file);
         }
     }
     return run;
+}
+
+QuarnelError reportDidNotRun(HeadlessWindow& window) {
+    if (!window.errors().empty()) {
+        const auto& e = window.errors().front();
+        return QuarnelError(e.number, e.source, e.description);
+    }
+    const auto& messages = window.host().messages;
+    if (!messages.empty()) return QuarnelError(errnum::InvalidProcedureCall, "quarnel", messages.back().text);
+    return QuarnelError(errnum::InvalidProcedureCall, "quarnel", "The report did not run");
 }
 
 }  // namespace quarnel::component

@@ -64,4 +64,8 @@ struct ReportRun {
 // records writes nothing. The window's own engine is put back afterwards.
 ReportRun runReportToFiles(HeadlessWindow& window, const std::vector<std::string>& files);
 
+// Why OK produced no report: the first error the window reported, else the
+// last message it showed (a criterion missing), else that it did not run.
+QuarnelError reportDidNotRun(HeadlessWindow& window);
+
 }  // namespace quarnel::component

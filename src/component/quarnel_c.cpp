@@ -99,29 +99,6 @@ std::int32_t checkedRange(long value, long low, long high) {
     return static_cast<std::int32_t>(value);
 }
 
-// One criterion of a report run: "CONTROL=VALUE", or "key:CONTROL=KEY".
-quarnel::component::DriverAction criterionOf(const char* text) {
-    using quarnel::component::DriverAction;
-    const std::string criterion = textOf(text, "a criterion");
-    constexpr std::string_view keyPrefix = "key:";
-    if (criterion.compare(0, keyPrefix.size(), keyPrefix) == 0) {
-        return quarnel::component::parseAction(DriverAction::Kind::Key, criterion.substr(keyPrefix.size()));
-    }
-    return quarnel::component::parseAction(DriverAction::Kind::Set, criterion);
-}
-
-// Why OK produced no report: the first error the window reported, else the
-// last message it showed (a criterion missing), else that it did not run.
-QuarnelError reportDidNotRun(quarnel::component::HeadlessWindow& window) {
-    if (!window.errors().empty()) {
-        const auto& e = window.errors().front();
-        return QuarnelError(e.number, e.source, e.description);
-    }
-    const auto& messages = window.host().messages;
-    if (!messages.empty()) return QuarnelError(errnum::InvalidProcedureCall, kSource, messages.back().text);
-    return QuarnelError(errnum::InvalidProcedureCall, kSource, "The report did not run");
-}
-
 }  // namespace
 
 extern "C" {
@@ -204,13 +181,14 @@ long quarnel_run_report(quarnel_cls* object, const char* report_key, const char*
         const std::string path = textOf(out_path, "the output file");
         if (criteria_count > 0 && !criteria) throw nullArgument("the criteria");
         std::vector<quarnel::component::DriverAction> actions;
-        for (size_t i = 0; i < criteria_count; ++i) actions.push_back(criterionOf(criteria[i]));
+        for (size_t i = 0; i < criteria_count; ++i)
+            actions.push_back(quarnel::component::parseCriterion(textOf(criteria[i], "a criterion")));
 
         quarnel::component::HeadlessWindow window(c);
         window.clickNode(key);
         for (const auto& action : actions) window.apply(action);
         const auto run = quarnel::component::runReportToFiles(window, {path});
-        if (!run.document) throw reportDidNotRun(window);
+        if (!run.document) throw quarnel::component::reportDidNotRun(window);
         if (!run.failures.empty()) throw run.failures.front();
         if (records) *records = run.records;
     });

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "common/datetime.h"
 #include "common/error.h"
@@ -154,6 +155,14 @@ void applyKey(forms::Form& form, const std::string& control, const std::string& 
         return form[reportwindow::kCancelButton].click();
     }
     c.sendKey(code, 0);
+}
+
+DriverAction parseCriterion(const std::string& text) {
+    constexpr std::string_view keyPrefix = "key:";
+    if (text.compare(0, keyPrefix.size(), keyPrefix) == 0) {
+        return parseAction(DriverAction::Kind::Key, text.substr(keyPrefix.size()));
+    }
+    return parseAction(DriverAction::Kind::Set, text);
 }
 
 void apply(forms::Form& form, const DriverAction& action) {

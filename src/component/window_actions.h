@@ -38,4 +38,8 @@ int keyCodeFromName(const std::string& key);  // QuarnelError for an unknown nam
 
 void apply(forms::Form& form, const DriverAction& action);
 
+// One criterion of a report run as a host or a jobs file gives it:
+// "CONTROL=VALUE" as --set takes it, or "key:CONTROL=KEY" as --key.
+DriverAction parseCriterion(const std::string& text);
+
 }  // namespace quarnel::component

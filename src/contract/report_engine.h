@@ -59,6 +59,8 @@ public:
 
     // Records the last run printed; negative when the engine cannot tell.
     virtual long recordsPrinted() const = 0;
+    // Pages the last run made; negative when the engine cannot tell.
+    virtual int pagesPrinted() const { return -1; }
 };
 
 }  // namespace quarnel::contract

@@ -47,6 +47,7 @@ public:
     // formula error, or a database error; the count is then -1.
     void run() override;
     long recordsPrinted() const override { return records_; }
+    int pagesPrinted() const override { return document_ ? document_->pageCount() : -1; }
 
     // The result of the last run (null before one, or after it failed).
     std::shared_ptr<ReportDocument> document() const { return document_; }

@@ -11,6 +11,7 @@
 #include "requests/engine_session.h"
 #include "requests/families.h"
 #include "requests/request_failure.h"
+#include "requests/run_audit.h"
 
 namespace quarnel::reportwindow {
 
@@ -19,7 +20,7 @@ namespace {
 // run and criteria null: the window's chosen report and its controls, read
 // at the points where a user's OK reads them.
 void showReport(frmnewReport& window, const std::string& reportFile, const ReportRun* run,
-                const requests::Criteria* given) {
+                const requests::Criteria* given, requests::RunAudit& audit) {
     using namespace requests;
     const std::string reportKey = run ? run->reportKey : window.strnodesel;
     RequestValues values = readRequestValues(window);
@@ -38,31 +39,36 @@ void showReport(frmnewReport& window, const std::string& reportFile, const Repor
         compose(FamilyInput{values, criteria, window.gateway.get()}, request);
     }
     if (request.tickAllCategories) window["chkAll"].setValue(1);
+    audit.noteRequest(values.userName, values.godownName, reportFile, request);
     const std::string& msgBoxTitle = runContext().msgBoxTitle;
     if (const auto& refusal = request.stopMessage()) {
         window.host().messageBox(*refusal, msgBoxTitle, forms::MsgIcon::Information);
-        return;
+        return audit.ended(nullptr);
     }
     request.applyTo(engine);
-    runAndCloseEmptyPreview(engine, window.host(), msgBoxTitle);
+    runAndCloseEmptyPreview(engine, window.host(), msgBoxTitle, request.emptyMessage);
+    audit.ended(&engine);
+}
+
+// Every report run ends here, whichever way it started, and leaves its line
+// in the audit log.
+void runReport(frmnewReport& window, const std::string& reportFile, const ReportRun* run,
+               const requests::Criteria* given) {
+    requests::RunAudit audit(run ? run->reportKey : window.strnodesel, reportFile);
+    try {
+        showReport(window, reportFile, run, given, audit);
+    } catch (...) {
+        audit.failed(currentErrorInfo());
+        requests::reportRequestFailure(window.site("ShowReport"), window.host(), reportFile);
+    }
 }
 
 }  // namespace
 
-void frmnewReport::ShowReport(const std::string& reportFile) {
-    try {
-        showReport(*this, reportFile, nullptr, nullptr);
-    } catch (...) {
-        requests::reportRequestFailure(site("ShowReport"), host(), reportFile);
-    }
-}
+void frmnewReport::ShowReport(const std::string& reportFile) { runReport(*this, reportFile, nullptr, nullptr); }
 
 void showReportWith(frmnewReport& window, const ReportRun& run, const requests::Criteria& criteria) {
-    try {
-        showReport(window, run.reportFile, &run, &criteria);
-    } catch (...) {
-        requests::reportRequestFailure(window.site("ShowReport"), window.host(), run.reportFile);
-    }
+    runReport(window, run.reportFile, &run, &criteria);
 }
 
 }  // namespace quarnel::reportwindow

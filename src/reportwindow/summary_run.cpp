@@ -11,6 +11,7 @@
 #include "requests/department_lookup.h"
 #include "requests/engine_session.h"
 #include "requests/request_failure.h"
+#include "requests/run_audit.h"
 #include "transactions/summary_report.h"
 
 namespace quarnel::reportwindow {
@@ -24,7 +25,8 @@ transactions::EntryFilter entryFilter(const frmnewReport& window) {
     return transactions::EntryFilter::None;
 }
 
-void runSummary(frmnewReport& window, const std::string& kindKey, std::string& reportFile) {
+void runSummary(frmnewReport& window, const std::string& kindKey, std::string& reportFile,
+                requests::RunAudit& audit) {
     const RunContext& rc = runContext();
     suite::DataGateway& gateway = window.dataGateway();
     transactions::SummaryInput in;
@@ -49,17 +51,21 @@ void runSummary(frmnewReport& window, const std::string& kindKey, std::string& r
         reportFile = contract::componentFolder() + summary->relativeFile;
         engine.setReportFileName(reportFile);
         summary->request.applyTo(engine);
+        audit.noteRequest(window.userName, window.godownName, reportFile, summary->request);
     }
     requests::runAndCloseEmptyPreview(engine, window.host(), rc.msgBoxTitle);
+    audit.ended(&engine);
 }
 
 }  // namespace
 
 void frmnewReport::traSummaryRpt(const std::string& reportKey) {
     std::string reportFile = crptreport ? crptreport->reportFileName() : std::string{};
+    requests::RunAudit audit(reportKey);
     try {
-        runSummary(*this, reportKey, reportFile);
+        runSummary(*this, reportKey, reportFile, audit);
     } catch (...) {
+        audit.failed(currentErrorInfo());
         requests::reportRequestFailure(site("traSummaryRpt"), host(), reportFile);
     }
 }

@@ -21,7 +21,8 @@ void showPreviewMaximized(contract::ReportEngine& engine, Switches switches) {
     }
 }
 
-void runAndCloseEmptyPreview(contract::ReportEngine& engine, forms::UiHost& host, const std::string& msgBoxTitle) {
+void runAndCloseEmptyPreview(contract::ReportEngine& engine, forms::UiHost& host, const std::string& msgBoxTitle,
+                             const std::string& emptyMessage) {
     engine.run();
     const long preview = host.findTopLevelWindow(engine.windowTitle());
     host.doEvents();
@@ -29,7 +30,7 @@ void runAndCloseEmptyPreview(contract::ReportEngine& engine, forms::UiHost& host
     // (negative) leaves the preview open.
     if (engine.recordsPrinted() != 0) return;
     if (preview != 0) host.destroyWindow(preview);
-    host.messageBox("No data to Print", msgBoxTitle, forms::MsgIcon::Information);
+    host.messageBox(emptyMessage, msgBoxTitle, forms::MsgIcon::Information);
 }
 
 }  // namespace quarnel::requests

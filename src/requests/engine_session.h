@@ -24,7 +24,8 @@ void showPreviewMaximized(contract::ReportEngine& engine, Switches switches);
 
 // Runs the report, finds the preview by the engine's window title, lets
 // pending events run and, when exactly 0 records were printed, destroys the
-// preview and says "No data to Print" under the message-box title.
-void runAndCloseEmptyPreview(contract::ReportEngine& engine, forms::UiHost& host, const std::string& msgBoxTitle);
+// preview and says so (emptyMessage) under the message-box title.
+void runAndCloseEmptyPreview(contract::ReportEngine& engine, forms::UiHost& host, const std::string& msgBoxTitle,
+                             const std::string& emptyMessage = "No data to Print");
 
 }  // namespace quarnel::requests

@@ -58,6 +58,8 @@ void composeAinvar(const FamilyInput& in, ReportRequest& r);
 // Item despatch and itemwise movement.
 void composeItemDts(const FamilyInput& in, ReportRequest& r);
 void composeItemmove(const FamilyInput& in, ReportRequest& r);
+// Stock consistency check.
+void composeStockCheck(const FamilyInput& in, ReportRequest& r);
 
 // The user audit selection formula from the audit criteria: the two date
 // conditions, then the user, interface and godown conditions when chosen.

@@ -42,6 +42,7 @@ FamilyComposer composerOf(catalogue::Family family) {
         case Ainvar: return composeAinvar;
         case ItemDts: return composeItemDts;
         case Itemmove: return composeItemmove;
+        case StockCheck: return composeStockCheck;
     }
     return nullptr;
 }

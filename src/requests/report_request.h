@@ -39,6 +39,8 @@ public:
 
     // A window effect the "items expiring" request asks for: tick "All".
     bool tickAllCategories = false;
+    // What a run that finds nothing says.
+    std::string emptyMessage = "No data to Print";
 
     const std::vector<RequestStep>& steps() const { return steps_; }
     std::map<int, std::string> fields() const;    // last text per slot

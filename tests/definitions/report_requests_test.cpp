@@ -52,6 +52,7 @@ protected:
         const char* label;
         const char* key;
         std::function<void()> criteria;  // after the node click
+        bool printsRecords = true;        // on the demo world
     };
 
     void SetUp() override {
@@ -110,7 +111,8 @@ protected:
         engine.setSelectionFormula(formula);
         try {
             engine.run();
-            EXPECT_GT(engine.recordsPrinted(), 0) << formula;
+            if (c.printsRecords) EXPECT_GT(engine.recordsPrinted(), 0) << formula;
+            else EXPECT_EQ(engine.recordsPrinted(), 0) << formula;
         } catch (const QuarnelError& e) {
             ADD_FAILURE() << e.description() << "\nformula: " << formula;
         }
@@ -226,6 +228,8 @@ TEST_F(ReportRequests, EveryReportNodeRunsItsDefinition) {
         {"items expiring in one category", "ITEMEXPIRY",
          [&] { dates({2024, 3, 1}, {2027, 12, 31}); tickCategory(categoryOf(expiring)); }},
         {"stockout items", "Stockout", nullptr},
+        // The demo world's stock figures all agree.
+        {"stock consistency of one category", "StockCheck", [&] { tickCategory(categoryOf(stocked)); }, false},
         {"serial numbers in stock", "serialitemstock", [&] { tickCategory(categoryOf(serial)); }},
         {"serial numbers issued", "serialitemissuestock", nullptr},
         {"godown items of a category and brand", "Items",

@@ -62,6 +62,7 @@ struct Case {
     std::string node;
     std::function<void(forms::Form&)> criteria;  // after the node click
     bool finds = true;
+    const char* saysWhenEmpty = "No data to Print";
 };
 
 class ReportCatalogueOnScreen : public testing::ReportWindowTest {
@@ -93,6 +94,8 @@ protected:
              }},
             {"Stockclearanal", none}, {"Stkveranal", none}, {"StkWroffanal", none}, {"ItemRec", none},
             {"UserInv", none}, {"AINVAR", none},
+            // The demo world's figures all agree.
+            {"StockCheck", none, false, "All stock figures agree"},
             // Movements of a year still to come: nothing to print.
             {"ItmMove", [](forms::Form& w) {
                  setDate(w, "dtpBinCardFrom", "2030-01-01");
@@ -148,7 +151,7 @@ protected:
         QPointer<qt::ReportPreview> preview = qt::screenPreviewSink().lastPreview();
         if (preview == before) preview = nullptr;
         if (!c.finds) {
-            EXPECT_EQ(said, "No data to Print");
+            EXPECT_EQ(said, c.saysWhenEmpty);
             EXPECT_TRUE(preview.isNull() || !preview->isVisible()) << "the empty preview stays open";
             return;
         }
