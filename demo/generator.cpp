@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 constexpr const char* kSource = "quarnel demo-db";
 constexpr long kFileAlreadyExists = 58;  // the platform's "File already exists"
 // Raise when the generator's output changes for the same options.
-constexpr const char* kGeneratorVersion = "quarnel-demo 2";
+constexpr const char* kGeneratorVersion = "quarnel-demo 3";
 // Expiry dates reach this far past the process date.
 constexpr int kDaysAfterProcessDate = 800;
 
