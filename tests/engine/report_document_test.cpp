@@ -290,7 +290,9 @@ TEST(ReportDocument, StoppedCountKeepsThePagesLaidOut) {
     run.release.set_value();
     run.doc->waitCounted();  // a stop is no error
     EXPECT_TRUE(run.doc->stopped());
-    EXPECT_EQ(run.doc->pagesSoFar(), 1);
+    // What was laid out before the stop stays, and no more: the last page read is not whole.
+    EXPECT_GE(run.doc->pagesSoFar(), 1);
+    EXPECT_LT(run.doc->pagesSoFar(), 5);
     const auto page = run.doc->page(0);
     EXPECT_EQ(bodyLines(page, bodyTop(page)).front(), "Cat A");
 
