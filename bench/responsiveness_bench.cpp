@@ -158,15 +158,16 @@ struct Figures {
     }
 };
 
-// Runs each of the pair in turn, `runs` times, after one warm-up of each.
-void compare(const char* name, const char* what, const char* floorWhat, int runs, const std::function<void()>& work,
-             const std::function<void()>& floor) {
+// Runs each of the pair in turn, `runs` times, after one warm-up of each;
+// each returns the milliseconds it waited.
+void compare(const char* name, const char* what, const char* floorWhat, int runs, const std::function<double()>& work,
+             const std::function<double()>& floor) {
     work();
     floor();
     Figures w, f;
     for (int i = 0; i < runs; ++i) {
-        f.runs.push_back(millis(floor));
-        w.runs.push_back(millis(work));
+        f.runs.push_back(floor());
+        w.runs.push_back(work());
     }
     std::cout << fmt::format("{:<22} {:<26} min {:8.1f} ms  median {:8.1f} ms\n", name, what, w.min(), w.median())
               << fmt::format("{:<22} {:<26} min {:8.1f} ms  median {:8.1f} ms\n", "", floorWhat, f.min(), f.median())
@@ -204,11 +205,20 @@ int main(int argc, char** argv) {
         compare("first page, all items", "OK to page 1 shown", "LIMIT one page (floor)", runs,
                 [&] {
                     ProgressiveSink sink;
-                    auto engine = std::make_unique<engine::Engine>(&sink);
-                    runEngine(*engine, all);
-                    pages = static_cast<int>(sink.document->page(0).texts.size());
+                    engine::Engine engine(&sink);
+                    const double ms = millis([&] {
+                        runEngine(engine, all);
+                        pages = static_cast<int>(sink.document->page(0).texts.size());
+                    });
+                    // The count behind the page is stopped and waited for outside the time.
+                    sink.document->stop();
+                    try {
+                        sink.document->waitCounted();
+                    } catch (const std::exception&) {
+                    }
+                    return ms;
                 },
-                [&] { stepAll(limited); });
+                [&] { return millis([&] { stepAll(limited); }); });
         (void)pages;
     }
 
@@ -223,14 +233,16 @@ int main(int argc, char** argv) {
         int pages = 0;
         compare("stock, two categories", "OK to every page laid out", "statement, every row (floor)", runs,
                 [&] {
-                    engine::Engine engine;
-                    runEngine(engine, two);
-                    auto doc = engine.document();
-                    pages = doc->pageCount();
-                    for (int p = 0; p < pages; ++p) doc->page(p);
-                    records = doc->recordCount();
+                    return millis([&] {
+                        engine::Engine engine;
+                        runEngine(engine, two);
+                        auto doc = engine.document();
+                        pages = doc->pageCount();
+                        for (int p = 0; p < pages; ++p) doc->page(p);
+                        records = doc->recordCount();
+                    });
                 },
-                [&] { stepAll(q); });
+                [&] { return millis([&] { stepAll(q); }); });
         std::cout << fmt::format("{:<22} categories {}: {} records, {} pages\n\n", "", ids, records, pages);
     }
 
@@ -244,6 +256,7 @@ int main(int argc, char** argv) {
         compare("window open", "report window loaded", "brand list statement", runs,
                 [&] {
                     auto connection = std::make_shared<db::Connection>();
+                    const auto t0 = Clock::now();
                     connection->openSqlite(gDatabase);
                     clsQuarnel component;
                     component.intCompanyID = 1;
@@ -253,8 +266,11 @@ int main(int argc, char** argv) {
                     component.MsgBoxTitle = "bench";
                     component.setAdocon(connection);
                     component::HeadlessWindow window(component);
+                    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                    if (!window.errors().empty()) std::cerr << "window: " << window.errors().front().description << "\n";
+                    return ms;
                 },
-                [&] { stepAll(q); });
+                [&] { return millis([&] { stepAll(q); }); });
     }
     return 0;
 }

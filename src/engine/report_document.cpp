@@ -30,9 +30,11 @@ ReportDocument::ReportDocument(ReportModel model, std::shared_ptr<const RowSourc
       control_(control ? std::move(control) : std::make_shared<RunControl>()) {}
 
 ReportDocument::~ReportDocument() {
+    // The count holds the document while it runs, so the last reference to
+    // go is the count's own when it ends on its thread.
     if (counter_.joinable()) {
-        control_->stop();
-        counter_.join();
+        if (counter_.get_id() == std::this_thread::get_id()) counter_.detach();
+        else counter_.join();
     }
 }
 
@@ -90,7 +92,12 @@ std::shared_ptr<ReportDocument> ReportDocument::start(ReportDefinition def, Para
         new ReportDocument(std::move(model), std::move(source), kept, printDate, std::move(control)));
     doc->settleFirstPage(std::move(rs), limit);
     if (doc->counting_) {
-        doc->counter_ = std::thread([raw = doc.get(), open = std::move(openForCount)] { raw->countOnThread(open); });
+        // Closing the preview stops the count without waiting for it: a
+        // statement may take long to give its first row.
+        doc->counter_ = std::thread([self = doc, open = std::move(openForCount)]() mutable {
+            self->countOnThread(open);
+            self.reset();
+        });
     }
     return doc;
 }
