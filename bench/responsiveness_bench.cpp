@@ -188,6 +188,8 @@ int main(int argc, char** argv) {
         std::cerr << "no large database: --db=FILE or QUARNEL_BENCH_DB (quarnel demo-db --size large --out FILE)\n";
         return 1;
     }
+    // Every data source (the window's own included) on the one database.
+    ::setenv("QUARNEL_DATABASE", gDatabase.c_str(), 1);
     Settings s = settings();
     s.dataSources[s.adminDataSource] = gDatabase;
     setSettings(s);
