@@ -257,6 +257,11 @@ void ReportDocument::waitCounted() const {
     throwIfFailed();
 }
 
+bool ReportDocument::waitCountedFor(std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mutex_);
+    return published_.wait_for(lock, limit, [&] { return !counting_; });
+}
+
 long ReportDocument::recordCount() const {
     waitCounted();
     std::lock_guard lock(mutex_);

@@ -11,6 +11,7 @@
 // the record count and the column widths settle when that pass ends. Until
 // then pageCount(), recordCount() and exports wait for it; pagesSoFar() and
 // page() of a page already laid out do not.
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -80,6 +81,8 @@ public:
     void stop();
     // Waits for the count pass; rethrows its error.
     void waitCounted() const;
+    // Waits at most `limit` for it; true when it has ended.
+    bool waitCountedFor(std::chrono::milliseconds limit) const;
 
     // Page index (clamped to the pages there are): waits only until the
     // count pass has laid out that page.

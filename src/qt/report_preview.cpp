@@ -126,6 +126,9 @@ ReportPreview::ReportPreview(const engine::PreviewRequest& request, QWidget* par
     split->setStretchFactor(1, 1);
     split->setSizes({220, 800});
     setCentralWidget(split);
+    // A report counted within a blink opens whole, with its page total;
+    // a longer one opens on its first page while the rest is counted.
+    document_->waitCountedFor(std::chrono::milliseconds(250));
     tree_->setVisible(request.switchOn(PreviewSwitch::GroupTree));
     wantsGroupTree_ = request.switchOn(PreviewSwitch::GroupTree);
     // The group tree needs every group: it is built once the run is counted.
@@ -456,6 +459,7 @@ void ReportPreview::showPage(int index) {
     view_->setPage(document_->page(index));
     page_ = index;
     const QSignalBlocker block(pageBox_);
+    if (pageBox_->maximum() < index + 1) pageBox_->setMaximum(index + 1);
     pageBox_->setValue(index + 1);
     scroll_->verticalScrollBar()->setValue(0);
     applyFit();
