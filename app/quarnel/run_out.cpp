@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/quarnel/driver.h"
+#include "app/quarnel/run_progress.h"
 #include "common/error.h"
 #include "component/headless_window.h"
 #include "engine/report_document.h"
@@ -20,11 +21,20 @@ void addRunOutOptions(CLI::App& run, RunOutOptions& options) {
                    "(.pdf, .xlsx, .csv, .html); may be given more than once")
         ->type_name("FILE")
         ->allow_extra_args(false);
+    run.add_flag("--progress", options.progress,
+                 "show the progress of --out on stderr even when stderr is not a terminal (it is shown on a terminal)");
 }
 
 int runOut(Session& session, const RunOutOptions& options, bool asJson, std::ostream& out, std::ostream& err) {
     session.act();
-    const component::ReportRun run = component::runReportToFiles(session.headless(), options.files);
+    auto control = std::make_shared<engine::RunControl>();
+    component::ReportRun run;
+    {
+        const StopOnSignals signals(*control);
+        const auto progressLine = showProgress(*control, err, options.progress);
+        run = component::runReportToFiles(session.headless(), options.files, control);
+    }
+    const bool stopped = run.outcome == engine::RunOutcome::Stopped;
     const auto& document = run.document;
     const long records = run.records;
     const std::vector<std::string>& written = run.written;
@@ -37,6 +47,11 @@ int runOut(Session& session, const RunOutOptions& options, bool asJson, std::ost
     }
     if (document) {
         for (const auto& note : document->source().notes()) err << "quarnel: note: " << note << "\n";
+    }
+    if (stopped) {
+        const QuarnelError e(engine::kRunStoppedNumber, engine::kEngineSource, engine::kRunStopped);
+        err << "quarnel: " << e.description() << " Nothing was written.\n";
+        errors.push_back({"quarnel run", 0, "--out", e.number(), e.source(), e.description(), ""});
     }
     const bool failed = !document || !run.failures.empty();
 
@@ -51,7 +66,9 @@ int runOut(Session& session, const RunOutOptions& options, bool asJson, std::ost
             {"errors", errorsJson(errors)}};
         out << result.dump(2) << "\n";
     } else {
-        if (!document) {
+        if (stopped && (!document || document->stopped())) {
+            out << "records: none (the report was stopped)\n";
+        } else if (!document) {
             out << "records: none (the report did not run)\n";
         } else {
             out << fmt::format("records: {}\ntitle: \"{}\"\npages: {}\n", records, document->title(), document->pageCount());
@@ -60,6 +77,7 @@ int runOut(Session& session, const RunOutOptions& options, bool asJson, std::ost
         for (const auto& file : written) out << "written: " << file << "\n";
         out << messagesText(session.host().messages) << errorsText(errors);
     }
+    if (stopped) return 130;
     return failed ? 1 : 0;
 }
 

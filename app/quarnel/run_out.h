@@ -16,6 +16,7 @@ class Session;
 
 struct RunOutOptions {
     std::vector<std::string> files;  // every --out, in order
+    bool progress = false;           // --progress: show it on stderr even when stderr is no terminal
 };
 
 void addRunOutOptions(CLI::App& run, RunOutOptions& options);
@@ -23,7 +24,9 @@ void addRunOutOptions(CLI::App& run, RunOutOptions& options);
 // Acts on the session's window (node click, --set, --key), presses OK with
 // our engine and writes the files. Returns the exit code: 0 when every file
 // was written or the report was empty, 1 when the report did not run or an
-// export failed (each failure is named on err).
+// export failed (each failure is named on err), 130 when SIGINT or SIGTERM
+// stopped it (nothing is then written). Progress goes to err when it is a
+// terminal, or with --progress.
 int runOut(Session& session, const RunOutOptions& options, bool json, std::ostream& out, std::ostream& err);
 
 }  // namespace quarnel::app

@@ -10,7 +10,9 @@
 -- item.
 
 CREATE INDEX ixGodownItemCategoryCategory ON aGodownItemCategory (CategoryId);
-CREATE INDEX ixItemCategory ON aItem (ItemCategoryID);
+-- Category first, then brand: the items of a category, and the brand list of
+-- the report window's load read from the index alone, never the item rows.
+CREATE INDEX ixItemCategoryBrand ON aItem (ItemCategoryID, Brand);
 CREATE INDEX ixItemCode ON aItem (ItemCode);
 CREATE INDEX ixItemBrand ON aItem (Brand);
 CREATE UNIQUE INDEX ixGodownDetailGodownItem ON agodownDetail (GodownID, ItemID);

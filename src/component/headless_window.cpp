@@ -96,11 +96,13 @@ std::optional<std::string> readByTheRun(const std::string& file, const engine::R
 
 }  // namespace
 
-ReportRun runReportToFiles(HeadlessWindow& headless, const std::vector<std::string>& files) {
+ReportRun runReportToFiles(HeadlessWindow& headless, const std::vector<std::string>& files,
+                           std::shared_ptr<engine::RunControl> control) {
     // The preview opens in the recording host, where the report window's
     // common end finds it by its title (and closes it when it is empty).
     engine::RecordingPreviewSink sink(headless.host());
     auto engine = std::make_shared<engine::Engine>(&sink);
+    engine->setRunControl(control);
     auto& window = headless.window();
     requests::AuditHold audit;  // the run's audit line names the files written
     {
@@ -112,9 +114,11 @@ ReportRun runReportToFiles(HeadlessWindow& headless, const std::vector<std::stri
     run.document = engine->document();
     run.records = run.document ? engine->recordsPrinted() : -1;
     run.windowTitle = engine->windowTitle();
+    run.outcome = engine->outcome();
     if (!run.document || run.records == 0) return run;
     for (const auto& file : files) {
         try {
+            if (control) control->check();
             if (auto what = readByTheRun(file, *run.document)) {
                 throw QuarnelError(errnum::PathNotFound, engine::kExportSource,
                                    fmt::format("The report cannot be written to '{}': it is {}", file, *what));
@@ -123,6 +127,13 @@ ReportRun runReportToFiles(HeadlessWindow& headless, const std::vector<std::stri
             run.written.push_back(file);
             audit.exportWritten(file);
         } catch (const QuarnelError& e) {
+            if (engine::isStopError(e)) {
+                // The files already written go too: a stopped run leaves nothing behind.
+                for (const auto& done : run.written) std::filesystem::remove(done);
+                run.written.clear();
+                run.outcome = engine::RunOutcome::Stopped;
+                return run;
+            }
             run.failures.push_back(e);
             run.failedFiles.push_back(file);
         }

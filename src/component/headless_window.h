@@ -10,6 +10,7 @@
 
 #include "common/error.h"
 #include "component/window_actions.h"
+#include "engine/run_control.h"
 #include "entry/cls_quarnel.h"
 #include "entry/error_routine.h"
 #include "forms/recording_host.h"
@@ -57,12 +58,16 @@ struct ReportRun {
     std::vector<std::string> written;  // the files written, in order
     std::vector<QuarnelError> failures;  // one per file that could not be written
     std::vector<std::string> failedFiles;  // the file of each failure
+    engine::RunOutcome outcome = engine::RunOutcome::None;  // Stopped: nothing was written
 };
 
 // Presses OK on the window with our report engine and exports the report to
 // each file by its extension. A report with no
 // records writes nothing. The window's own engine is put back afterwards.
-ReportRun runReportToFiles(HeadlessWindow& window, const std::vector<std::string>& files);
+// control (may be null) sees the progress of the count and of each file, and
+// stops them: a stopped run writes no file and says so in outcome.
+ReportRun runReportToFiles(HeadlessWindow& window, const std::vector<std::string>& files,
+                           std::shared_ptr<engine::RunControl> control = nullptr);
 
 // Why OK produced no report: the first error the window reported, else the
 // last message it showed (a criterion missing), else that it did not run.

@@ -61,6 +61,8 @@ public:
     virtual long recordsPrinted() const = 0;
     // Pages the last run made; negative when the engine cannot tell.
     virtual int pagesPrinted() const { return -1; }
+    // Whether the user stopped the last run before it was finished.
+    virtual bool stoppedByUser() const { return false; }
 };
 
 }  // namespace quarnel::contract

@@ -33,9 +33,45 @@ std::string Engine::parameterField(int slot) const {
     return it == fields_.end() ? std::string() : it->second;
 }
 
+long Engine::recordsPrinted() const {
+    if (!document_ || document_->stopped()) return document_ ? -1 : records_;
+    if (document_->counting()) return document_->rowsSoFar();
+    try {
+        return document_->recordCount();
+    } catch (const QuarnelError&) {
+        return -1;  // the count failed behind the preview, which says so
+    }
+}
+
+int Engine::pagesPrinted() const {
+    if (!document_) return -1;
+    if (document_->counting() || document_->stopped()) return document_->pagesSoFar();
+    try {
+        return document_->pageCount();
+    } catch (const QuarnelError&) {
+        return document_->pagesSoFar();
+    }
+}
+
+RunOutcome Engine::outcome() const {
+    if (document_ && document_->stopped()) return RunOutcome::Stopped;
+    return outcome_;
+}
+
+namespace {
+
+// The whole statement limited to its first rows: the floor of showing page 1.
+SqlFragment limitedTo(SqlFragment query, long rows) {
+    query.append("\nLIMIT " + std::to_string(rows));
+    return query;
+}
+
+}  // namespace
+
 void Engine::run() {
     records_ = -1;
     document_.reset();
+    outcome_ = RunOutcome::Failed;
     if (!connection_) {
         throw QuarnelError(errnum::EngineError, kEngineSource, "The report engine has not logged on to a data source");
     }
@@ -45,10 +81,33 @@ void Engine::run() {
     ReportDefinition def = loadDefinition(*path);
     ParameterSet params = resolveParameters(def, fields_);
     const SqlFragment selection = translateSelectionFormula(formula_, def.fields);
-    auto source = std::make_shared<QueryRowSource>(connection_, buildDataSetQuery(def, params, selection));
-    auto document = ReportDocument::build(std::move(def), std::move(params), std::move(source), DateTime::today());
+    const SqlFragment query = buildDataSetQuery(def, params, selection);
+    auto source = std::make_shared<QueryRowSource>(connection_, query);
+    auto control = control_ ? control_ : std::make_shared<RunControl>();
 
-    records_ = document->recordCount();
+    std::shared_ptr<ReportDocument> document;
+    try {
+        if (sink_ && sink_->showsPagesAsLaidOut()) {
+            auto firstPage = std::make_shared<QueryRowSource>(connection_, limitedTo(query, ReportDocument::firstPageRows(def)));
+            // The count reads on a connection of its own, beside the pages the user asks for.
+            auto opener = [connectionString = connection_->connectionString(), query] {
+                auto connection = std::make_shared<db::Connection>();
+                connection->open(connectionString);
+                return QueryRowSource(connection, query).openHolding();
+            };
+            document = ReportDocument::start(std::move(def), std::move(params), std::move(source), std::move(firstPage),
+                                             std::move(opener), DateTime::today(), control);
+        } else {
+            document = ReportDocument::build(std::move(def), std::move(params), std::move(source), DateTime::today(), control);
+        }
+    } catch (const QuarnelError& e) {
+        if (!isStopError(e)) throw;
+        outcome_ = RunOutcome::Stopped;
+        return;
+    }
+
+    records_ = document->counting() ? -1 : document->recordCount();
+    outcome_ = records_ == 0 ? RunOutcome::Empty : RunOutcome::Completed;  // a first page with rows is never empty
     document_ = document;
     if (sink_) sink_->showPreview({title_, windowState_ == contract::kWindowMaximized, switches_, document});
 }

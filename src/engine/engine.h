@@ -12,6 +12,7 @@
 #include "engine/preview_sink.h"
 #include "engine/report_document.h"
 #include "contract/report_engine.h"
+#include "engine/run_control.h"
 
 namespace quarnel::engine {
 
@@ -44,10 +45,23 @@ public:
     // Loads the definition, binds the parameters, runs the data set with the
     // selection, counts and pages the rows and shows the preview. Throws
     // QuarnelError for a missing file ("Invalid file name."), a definition or
-    // formula error, or a database error; the count is then -1.
+    // formula error, or a database error; the count is then -1. A run the
+    // user stops throws nothing: its outcome is Stopped and its count -1.
+    //
+    // A sink that shows pages as they are laid out gets the preview as soon
+    // as the first page is; the rest is counted behind it, and the count read
+    // here is then the rows counted so far (never 0 when a page has rows).
     void run() override;
-    long recordsPrinted() const override { return records_; }
-    int pagesPrinted() const override { return document_ ? document_->pageCount() : -1; }
+    long recordsPrinted() const override;
+    // The pages laid out so far: a preview still counting behind its first
+    // page is not waited for.
+    int pagesPrinted() const override;
+    bool stoppedByUser() const override { return outcome() == RunOutcome::Stopped; }
+
+    // Of the last run; a run on screen stopped after its first page reads Stopped.
+    RunOutcome outcome() const;
+    // The progress and the stop of the next runs (and of their exports).
+    void setRunControl(std::shared_ptr<RunControl> control) { control_ = std::move(control); }
 
     // The result of the last run (null before one, or after it failed).
     std::shared_ptr<ReportDocument> document() const { return document_; }
@@ -61,6 +75,8 @@ private:
     std::array<bool, contract::kPreviewSwitchCount> switches_{};
     std::map<int, std::string> fields_;
     long records_ = -1;
+    RunOutcome outcome_ = RunOutcome::None;
+    std::shared_ptr<RunControl> control_;
     std::shared_ptr<ReportDocument> document_;
 };
 

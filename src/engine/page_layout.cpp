@@ -132,6 +132,11 @@ void PageLayout::addText(PageContent& page, PageText text) const {
     page.texts.push_back(std::move(text));
 }
 
+std::string pageNumberText(int index, int pageCount) {
+    // While the pages are still being counted the total is not known yet.
+    return pageCount > 0 ? fmt::format("Page {} of {}", index + 1, pageCount) : fmt::format("Page {}", index + 1);
+}
+
 void PageLayout::addPageHeader(PageContent& page, int pageCount, const DateTime& printDate) const {
     const auto& header = model_.def.header;
     double y = model_.def.page.margin;
@@ -153,7 +158,7 @@ void PageLayout::addPageHeader(PageContent& page, int pageCount, const DateTime&
     if (header.printDate || header.pageNumbers) {
         // An empty line keeps the same height when both are off and the line still exists.
         pair(header.printDate ? "Printed on " + datefmt::shortDate(printDate) : std::string(),
-             header.pageNumbers ? fmt::format("Page {} of {}", page.index + 1, pageCount) : std::string());
+             header.pageNumbers ? pageNumberText(page.index, pageCount) : std::string());
     }
     for (std::size_t c = 0; c < places_.size(); ++c) {
         addText(page, pageText(places_[c].x + kPadding, captionTop_, places_[c].width - 2 * kPadding, line_,

@@ -62,6 +62,9 @@ struct SumLine {
     std::string splitValue;                        // the split field's value of a split line
 };
 
+// "Page 3 of 41"; "Page 3" while the count (0) is not known yet.
+std::string pageNumberText(int index, int pageCount);
+
 class PageLayout {
 public:
     // aligns: one per printed column.

@@ -30,6 +30,9 @@ public:
     // Opens a top-level window captioned request.title showing the document.
     // The window keeps the document for paging, search, print and export.
     virtual void showPreview(const PreviewRequest& request) = 0;
+    // True for a window that shows the first page while the rest is still
+    // being counted; the engine then hands it the run that early.
+    virtual bool showsPagesAsLaidOut() const { return false; }
 };
 
 class RecordingPreviewSink final : public PreviewSink {

@@ -4,6 +4,7 @@
 
 #include "common/text.h"
 #include "engine/engine_errors.h"
+#include "engine/kept_rows.h"
 #include "suite/fault_recorder.h"
 
 namespace quarnel::engine {
@@ -44,6 +45,33 @@ std::unique_ptr<db::Recordset> QueryRowSource::open() const {
     return connection_->execute(query_.sql, db::CursorType::ForwardOnly, query_.params);
 }
 
+namespace {
+
+class HoldingRecordset final : public db::Recordset {
+public:
+    HoldingRecordset(db::ConnectionPtr connection, std::unique_ptr<db::Recordset> rs)
+        : connection_(std::move(connection)), rs_(std::move(rs)) {}
+    bool eof() const override { return rs_->eof(); }
+    void moveNext() override { rs_->moveNext(); }
+    int fieldCount() const override { return rs_->fieldCount(); }
+    std::string fieldName(int index) const override { return rs_->fieldName(index); }
+    const db::Value& field(int index) const override { return rs_->field(index); }
+    const db::Value& field(std::string_view name) const override { return rs_->field(name); }
+    long recordCount() const override { return rs_->recordCount(); }
+    void close() override { rs_->close(); }
+    bool isOpen() const override { return rs_->isOpen(); }
+
+private:
+    db::ConnectionPtr connection_;  // declared first: the recordset goes before its connection
+    std::unique_ptr<db::Recordset> rs_;
+};
+
+}  // namespace
+
+std::unique_ptr<db::Recordset> QueryRowSource::openHolding() const {
+    return std::make_unique<HoldingRecordset>(connection_, open());
+}
+
 std::vector<std::string> columnNamesOf(const db::Recordset& rs) {
     std::vector<std::string> names;
     for (int i = 0; i < rs.fieldCount(); ++i) names.push_back(rs.fieldName(i));
@@ -63,6 +91,10 @@ bool RowCursor::read(long n, Row& out) {
     if (rs_->eof()) return false;
     out.resize(static_cast<std::size_t>(rs_->fieldCount()));
     for (int slot : slots_) out[slot] = wellFormed(rs_->field(slot), source_);
+    if (kept_ && n == keptCount_) {
+        kept_->add(out);
+        ++keptCount_;
+    }
     return true;
 }
 

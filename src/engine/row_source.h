@@ -37,6 +37,8 @@ public:
     QueryRowSource(db::ConnectionPtr connection, SqlFragment query)
         : connection_(std::move(connection)), query_(std::move(query)) {}
     std::unique_ptr<db::Recordset> open() const override;
+    // The same, keeping the connection alive for as long as the recordset.
+    std::unique_ptr<db::Recordset> openHolding() const;
     const SqlFragment& query() const { return query_; }
 
 private:
@@ -45,6 +47,8 @@ private:
 };
 
 std::vector<std::string> columnNamesOf(const db::Recordset& rs);
+
+class KeptRows;
 
 class RowCursor {
 public:
@@ -62,12 +66,16 @@ public:
     }
     // Copies other columns from the next row read on.
     void setSlots(std::vector<int> slots) { slots_ = std::move(slots); }
+    // Hands every row read, in order from the first, to kept.
+    void keepInto(KeptRows* kept) { kept_ = kept; }
 
 private:
     const RowSource& source_;
     std::vector<int> slots_;
     std::unique_ptr<db::Recordset> rs_;
     long at_ = 0;
+    KeptRows* kept_ = nullptr;
+    long keptCount_ = 0;
 };
 
 }  // namespace quarnel::engine

@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -122,24 +124,89 @@ ReportPreview::ReportPreview(const engine::PreviewRequest& request, QWidget* par
     split->setStretchFactor(1, 1);
     split->setSizes({220, 800});
     setCentralWidget(split);
+    // A report counted within a blink opens whole, with its page total;
+    // a longer one opens on its first page while the rest is counted.
+    document_->waitCountedFor(std::chrono::milliseconds(250));
     tree_->setVisible(request.switchOn(PreviewSwitch::GroupTree));
-    if (request.switchOn(PreviewSwitch::GroupTree)) buildGroupTree();
+    wantsGroupTree_ = request.switchOn(PreviewSwitch::GroupTree);
+    // The group tree needs every group: it is built once the run is counted.
+    if (wantsGroupTree_ && !document_->counting()) buildGroupTree();
 
     buildToolbar(request);
     status_ = new QLabel;
     statusBar()->addPermanentWidget(status_);
-    const long records = document_->recordCount();
-    status_->setText(records == 1 ? tr("1 record") : tr("%1 records").arg(QLocale().toString(static_cast<qlonglong>(records))));
+    progress_ = new QProgressBar;
+    progress_->setObjectName(QStringLiteral("runProgress"));
+    progress_->setRange(0, 0);  // the total is not known until the count ends
+    progress_->setMaximumWidth(160);
+    progress_->setTextVisible(false);
+    statusBar()->addPermanentWidget(progress_);
+    showRecords();
 
     resize(900, 700);
     setFit(Fit::Width);
     guarded([&] { showPage(0); });
     scroll_->setFocus();
+    if (document_->counting()) {
+        follow_ = new QTimer(this);
+        follow_->setInterval(100);
+        connect(follow_, &QTimer::timeout, this, [this] { followRun(); });
+        follow_->start();
+    }
+    followRun();
 }
 
-ReportPreview::~ReportPreview() = default;
+ReportPreview::~ReportPreview() {
+    // Closing the window stops a count still running; the document (and its
+    // thread) go with the last reference.
+    if (document_ && document_->counting()) document_->stop();
+}
 
-int ReportPreview::pageCount() const { return document_->pageCount(); }
+int ReportPreview::pageCount() const { return document_->pagesSoFar(); }
+
+bool ReportPreview::running() const { return document_->counting(); }
+
+void ReportPreview::stopRun() {
+    if (!running()) return;
+    document_->stop();
+    stop_->setEnabled(false);
+    status_->setText(tr("Stopping..."));
+}
+
+void ReportPreview::showRecords() {
+    const long records = document_->rowsSoFar();
+    const QString count = QLocale().toString(static_cast<qlonglong>(records));
+    if (document_->counting()) {
+        status_->setText(tr("%1 records so far, %2 pages").arg(count, QLocale().toString(pageCount())));
+    } else if (document_->stopped()) {
+        status_->setText(tr("Stopped: %1 records on %2 pages read").arg(count, QLocale().toString(pageCount())));
+    } else {
+        status_->setText(records == 1 ? tr("1 record") : tr("%1 records").arg(count));
+    }
+}
+
+void ReportPreview::followRun() {
+    const bool counting = document_->counting();
+    const int pages = pageCount();
+    pageBox_->setRange(1, std::max(1, counting ? pages + 1 : pages));
+    pageOf_->setText(counting ? tr(" of %1+ ").arg(pages) : tr(" of %1 ").arg(pages));
+    showRecords();
+    progress_->setVisible(counting);
+    stop_->setVisible(counting);
+    if (counting) return;
+    if (follow_) {
+        follow_->stop();
+        follow_->deleteLater();
+        follow_ = nullptr;
+        if (wantsGroupTree_) buildGroupTree();
+        // The widths and the page total are final now.
+        guarded([&] {
+            const int at = std::min(page_, std::max(0, pages - 1));
+            view_->setPage(document_->page(at));
+            page_ = at;
+        });
+    }
+}
 
 void ReportPreview::buildToolbar(const engine::PreviewRequest& request) {
     QToolBar* bar = addToolBar(tr("Report"));
@@ -276,6 +343,9 @@ void ReportPreview::buildToolbar(const engine::PreviewRequest& request) {
     addWithText(printAction);
     switchOn(PreviewSwitch::PrintButton, {printAction, setupAction});
     bar->addSeparator();
+    stop_ = makeAction("stop", tr("Stop"), QStyle::SP_BrowserStop, QKeySequence(), [this] { stopRun(); });
+    stop_->setToolTip(tr("Stop reading the report (%1)").arg(QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)));
+    addWithText(stop_);
     QAction* closeAction = makeAction("close", tr("Close"), QStyle::SP_DialogCloseButton, QKeySequence(),
                                       [this] { close(); });
     closeAction->setToolTip(tr("Close (%1)").arg(QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)));
@@ -318,7 +388,11 @@ void ReportPreview::buildToolbar(const engine::PreviewRequest& request) {
         key(QKeySequence(Qt::CTRL | Qt::Key_Equal), [step] { step(1); });
         key(QKeySequence::ZoomOut, [step] { step(-1); });
     }
-    key(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    // Esc stops a run still being read; after that it closes the preview.
+    key(QKeySequence(Qt::Key_Escape), [this] {
+        if (running()) stopRun();
+        else close();
+    });
 }
 
 void ReportPreview::buildGroupTree() {
@@ -372,7 +446,9 @@ bool ReportPreview::openLine(int index) {
 QAction* ReportPreview::action(const QString& name) const { return findChild<QAction*>(name); }
 
 void ReportPreview::goToPage(int index) {
-    index = std::clamp(index, 0, std::max(0, pageCount() - 1));
+    // While counting, one page past those known may be asked for: it waits
+    // only for that page.
+    index = std::clamp(index, 0, std::max(0, running() ? pageCount() : pageCount() - 1));
     if (index == page_ && view_->page().width > 0) return;
     guarded([&] { showPage(index); });
 }
@@ -381,6 +457,7 @@ void ReportPreview::showPage(int index) {
     view_->setPage(document_->page(index));
     page_ = index;
     const QSignalBlocker block(pageBox_);
+    if (pageBox_->maximum() < index + 1) pageBox_->setMaximum(index + 1);
     pageBox_->setValue(index + 1);
     scroll_->verticalScrollBar()->setValue(0);
     applyFit();
@@ -434,7 +511,17 @@ bool ReportPreview::findNext(const QString& text) {
     return true;
 }
 
+namespace {
+
+// An output is whole or absent: a stopped run has no whole report to give.
+void requireWhole(const engine::ReportDocument& document) {
+    if (document.stopped()) throw QuarnelError(engine::kRunStoppedNumber, engine::kEngineSource, engine::kRunStopped);
+}
+
+}  // namespace
+
 void ReportPreview::exportTo(const QString& path) {
+    requireWhole(*document_);
     WaitCursor wait;
     engine::exportReport(*document_, path.toStdString());
 }
@@ -470,12 +557,14 @@ QPrinter& ReportPreview::printer() {
 }
 
 void ReportPreview::printOn(QPrinter& target) {
+    requireWhole(*document_);
+    WaitCursor wait;
+    document_->waitCounted();
     int first = 0, last = pageCount() - 1;
     if (target.printRange() == QPrinter::PageRange && target.fromPage() > 0) {
         first = target.fromPage() - 1;
         last = std::min(last, target.toPage() - 1);
     }
-    WaitCursor wait;
     QPainter painter;
     if (!painter.begin(&target)) {
         throw QuarnelError(errnum::InvalidProcedureCall, "Report preview", "The printer could not be started");
@@ -488,6 +577,12 @@ void ReportPreview::printOn(QPrinter& target) {
 }
 
 void ReportPreview::print() {
+    guarded([&] { requireWhole(*document_); });
+    if (document_->stopped()) return;
+    {
+        WaitCursor wait;
+        document_->waitCounted();
+    }
     QPrintDialog dialog(&printer(), this);
     dialog.setMinMax(1, pageCount());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange);

@@ -16,6 +16,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPrinter;
+class QProgressBar;
+class QTimer;
 class QScrollArea;
 class QSpinBox;
 class QTreeWidget;
@@ -33,7 +35,13 @@ public:
     ~ReportPreview() override;
 
     int currentPage() const { return page_; }  // 0 upward
+    // The pages known so far: all of them once the run is counted.
     int pageCount() const;
+    // The run is still being counted behind the first pages.
+    bool running() const;
+    // Stops the count (the Stop button, and Esc while it runs): the pages
+    // laid out so far stay to be read.
+    void stopRun();
     engine::ReportDocument& document() const { return *document_; }
     ReportPageView& pageView() const { return *view_; }
 
@@ -73,6 +81,10 @@ protected:
 private:
     void buildToolbar(const engine::PreviewRequest& request);
     void buildGroupTree();
+    // Follows the count: the page total, the records, the progress; once it
+    // ends, the page shown again with the final widths and page total.
+    void followRun();
+    void showRecords();
     void applyFit();
     void showPage(int index);
     // format: one export filter to offer; empty: all of them.
@@ -99,6 +111,10 @@ private:
     QLineEdit* findBox_ = nullptr;
     QTreeWidget* tree_ = nullptr;
     QLabel* status_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QAction* stop_ = nullptr;
+    QTimer* follow_ = nullptr;
+    bool wantsGroupTree_ = false;
 };
 
 }  // namespace quarnel::qt

@@ -15,6 +15,7 @@ public:
     // beside the report window, usable while that stays open; it needs a
     // QApplication (QuarnelError without one).
     void showPreview(const engine::PreviewRequest& request) override;
+    bool showsPagesAsLaidOut() const override { return true; }
 
     // The preview opened last, while it is open.
     ReportPreview* lastPreview() const { return last_; }

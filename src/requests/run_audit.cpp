@@ -49,6 +49,7 @@ void RunAudit::noteRequest(const std::string& userName, const std::string& godow
 }
 
 void RunAudit::ended(const contract::ReportEngine* engine) {
+    if (engine && engine->stoppedByUser()) stopped_ = true;
     if (engine && !stopped_) {
         record_.records = engine->recordsPrinted();
         record_.pages = engine->pagesPrinted();

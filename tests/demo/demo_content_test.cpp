@@ -333,6 +333,28 @@ TEST(DemoData, StockAgreesWithTheMovementsAndHasEveryCase) {
     for (const auto& s : present) EXPECT_GT(count(s.sql), 0) << s.what;
 }
 
+// The stock view groups by every column it shows, so that a category filter
+// on it reaches the items before they are grouped. Its rows are still those
+// of the stock summed by godown and item alone.
+TEST(DemoData, StockViewGivesTheStockSummedByGodownAndItem) {
+    const std::string byItem =
+        "select gd.GodownID g, gd.ItemID i, i.ItemCategoryID k, c.CategoryName n, "
+        "round(cast(coalesce(s.q, 0) as numeric), 4) q, round(cast(coalesce(s.b, 0) as numeric), 4) b, "
+        "round(cast(coalesce(s.o, 0) as numeric), 4) o, round(cast(coalesce(s.v, 0) as numeric), 4) v "
+        "from agodownDetail gd join aItem i on i.ItemID = gd.ItemID "
+        "join aItemCategory c on c.ItemCategoryID = i.ItemCategoryID "
+        "left join (select gsGodownID, gsItemID, sum(gsStock) q, sum(gsBadStock) b, "
+        "sum(case when gsShipmentID = 1 then gsStock end) o, sum(gsStock * gsCostPrice) v "
+        "from MOiGodownStock group by gsGodownID, gsItemID) s on s.gsGodownID = gd.GodownID and s.gsItemID = gd.ItemID";
+    const std::string view =
+        "select godownid g, itemid i, itemcategoryid k, categoryname n, round(cast(stock as numeric), 4) q, "
+        "round(cast(badstock as numeric), 4) b, round(cast(openingstock as numeric), 4) o, "
+        "round(cast(stockvalue as numeric), 4) v from vwgodownstockitemwithnegative";
+    EXPECT_EQ(count("select count(*) from (" + byItem + " except " + view + ") x"), 0);
+    EXPECT_EQ(count("select count(*) from (" + view + " except " + byItem + ") x"), 0);
+    EXPECT_EQ(count("select count(*) from vwgodownstockitemwithnegative"), count("select count(*) from agodownDetail"));
+}
+
 // What a real site never has: a listed document without lines, a negative
 // stock with a positive value, a currency in use without a rate.
 TEST(DemoData, HasNothingARealSiteWouldNotHave) {

@@ -15,6 +15,7 @@
 #include "engine/engine_errors.h"
 #include "engine/row_source.h"
 #include "forms/recording_host.h"
+#include "requests/engine_session.h"
 
 namespace quarnel::engine {
 namespace {
@@ -170,6 +171,24 @@ TEST_F(EngineRun, OpensThePreviewByTitleWithTheDocument) {
     // An empty result is a run like any other: the count says 0.
     EXPECT_EQ(run("{mv.day} = date(2023, 1, 1)"), 0);
     EXPECT_EQ(sink_.shownCount(), 2);
+}
+
+TEST_F(EngineRun, StoppedRunIsNeitherAnErrorNorEmpty) {
+    auto control = std::make_shared<RunControl>();
+    engine_.setRunControl(control);
+    control->stop();
+    engine_.setSelectionFormula("");
+    requests::runAndCloseEmptyPreview(engine_, host_, "Reports");  // throws nothing
+    EXPECT_EQ(engine_.outcome(), RunOutcome::Stopped);
+    EXPECT_EQ(engine_.recordsPrinted(), -1);
+    EXPECT_EQ(engine_.document(), nullptr);
+    EXPECT_TRUE(host_.messages.empty());  // never "No data to Print"
+    EXPECT_EQ(sink_.shownCount(), 0);
+
+    // The next run of the same engine with a fresh control goes through.
+    engine_.setRunControl(nullptr);
+    EXPECT_EQ(run("{mv.day} = date(2023, 1, 1)"), 0);
+    EXPECT_EQ(engine_.outcome(), RunOutcome::Empty);
 }
 
 TEST_F(EngineRun, FailuresAreClearErrorsAndLeaveNoCount) {

@@ -3,6 +3,8 @@
 // its own rows with the same result as printing in order.
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "report_fixture.h"
 
 namespace quarnel::engine {
@@ -59,7 +61,7 @@ TEST(ReportDocument, PagesGroupsSubtotalsAndTotals) {
         const auto page = doc->page(p);
         EXPECT_EQ(bodyLines(page, bodyTop(page)), expected[p]) << "page " << p;
     }
-    EXPECT_EQ(source->opens, 2);  // pages 1 to 4 in order: one more run
+    EXPECT_EQ(source->opens, 1);  // a report this small is kept while counted: never run again
 
     const auto last = doc->page(4);
     bool header = false, user = false, pageNo = false, captions = false;
@@ -222,6 +224,86 @@ TEST(ReportDocument, ColumnTheDataSetLacksIsNamed) {
         FAIL() << "no error";
     } catch (const QuarnelError& e) {
         EXPECT_EQ(e.description(), "grouped.rpt: column 2 names the column 'Quantity', which the data set does not return");
+    }
+}
+
+// The first page from a query limited to it, the rest counted on a thread
+// whose query waits for `release`: page 1 shows before the count has read a
+// row, and once counted every page is the one a plain run prints.
+struct StartedRun {
+    std::shared_ptr<testing::MemoryRowSource> first, all;
+    std::promise<void> release;
+    std::shared_ptr<ReportDocument> doc;
+
+    explicit StartedRun(std::shared_ptr<RunControl> control = nullptr) {
+        ReportDefinition def = parseDefinition(testing::kGroupedDefinition, "grouped.rpt");
+        auto rows = testing::groupedRows();
+        const long limit = ReportDocument::firstPageRows(def);
+        EXPECT_LT(limit, static_cast<long>(rows.size()));  // the fixture must need the count
+        first = groupedSource({rows.begin(), rows.begin() + limit});
+        all = groupedSource();
+        auto released = release.get_future().share();
+        auto opener = [all = all, released] {
+            released.wait();
+            return all->open();
+        };
+        ParameterSet params = resolveParameters(def, {});
+        doc = ReportDocument::start(std::move(def), std::move(params), all, first, opener, DateTime{2024, 3, 31, 0, 0, 0},
+                                    std::move(control));
+    }
+};
+
+std::vector<std::string> pageTexts(ReportDocument& doc, int index) {
+    std::vector<std::string> out;
+    for (const auto& t : doc.page(index).texts) out.push_back(t.text);
+    return out;
+}
+
+TEST(ReportDocument, FirstPageAtOnceThenEveryPageAsOneRunPrintsIt) {
+    auto plain = groupedDocument(groupedSource());
+    StartedRun run;
+    ReportDocument& doc = *run.doc;
+    ASSERT_TRUE(doc.counting());
+    EXPECT_EQ(doc.pagesSoFar(), 1);
+    const auto early = doc.page(0);
+    EXPECT_EQ(bodyLines(early, bodyTop(early)), bodyLines(plain->page(0), bodyTop(early)));
+    bool pageOnly = false;
+    for (const auto& t : early.texts) pageOnly = pageOnly || t.text == "Page 1";  // the total is not known yet
+    EXPECT_TRUE(pageOnly);
+
+    run.release.set_value();
+    doc.waitCounted();
+    EXPECT_FALSE(doc.counting());
+    ASSERT_EQ(doc.pageCount(), plain->pageCount());
+    EXPECT_EQ(doc.recordCount(), 18);
+    for (int p : {0, 3, 1, 4, 2}) EXPECT_EQ(pageTexts(doc, p), pageTexts(*plain, p)) << "page " << p;
+    ASSERT_EQ(doc.outline().size(), 3u);
+    EXPECT_EQ(doc.outline()[2].page, 3);
+    EXPECT_EQ(run.all->opens, 1);  // the count's run; the pages come from the rows it kept
+    EXPECT_EQ(run.first->opens, 1);
+}
+
+TEST(ReportDocument, StoppedCountKeepsThePagesLaidOut) {
+    auto control = std::make_shared<RunControl>();
+    StartedRun run(control);
+    control->stop();
+    run.release.set_value();
+    run.doc->waitCounted();  // a stop is no error
+    EXPECT_TRUE(run.doc->stopped());
+    // What was laid out before the stop stays, and no more: the last page read is not whole.
+    EXPECT_GE(run.doc->pagesSoFar(), 1);
+    EXPECT_LT(run.doc->pagesSoFar(), 5);
+    const auto page = run.doc->page(0);
+    EXPECT_EQ(bodyLines(page, bodyTop(page)).front(), "Cat A");
+
+    // A plain run stopped on its way fails with the stop, which callers tell
+    // apart from an error.
+    ReportDefinition def = parseDefinition(testing::kGroupedDefinition, "grouped.rpt");
+    try {
+        ReportDocument::build(def, resolveParameters(def, {}), groupedSource(), DateTime{}, control);
+        ADD_FAILURE() << "not stopped";
+    } catch (const QuarnelError& e) {
+        EXPECT_TRUE(isStopError(e)) << e.description();
     }
 }
 

@@ -1,0 +1,278 @@
+// The waits a user sees on the large demo database, each beside its floor,
+// measured in the same run with the two alternated (min and median of the
+// runs, and their ratios):
+//
+//   - OK to the first preview page of the godown stock report (every item)
+//     beside the same statement limited to one page's rows (LIMIT);
+//   - the godown stock report of two categories laid out to its last page
+//     beside its statement with every row stepped and every column read;
+//   - the report window opened (its whole load, the brand list included),
+//     beside the brand list's statement alone.
+//
+//   bench_responsiveness --db=FILE [--runs=N]   (or QUARNEL_BENCH_DB)
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "common/settings.h"
+#include "component/headless_window.h"
+#include "db/connection.h"
+#include "db/sqlite_dialect.h"
+#include "engine/data_set_query.h"
+#include "engine/engine.h"
+#include "engine/parameter_fields.h"
+#include "engine/report_definition.h"
+#include "engine/report_document.h"
+#include "engine/selection_formula.h"
+#include "entry/cls_quarnel.h"
+#include "requests/families.h"
+#include "requests/report_files.h"
+#include "contract/report_paths.h"
+#include "requests/report_request.h"
+
+namespace {
+
+using namespace quarnel;
+using Clock = std::chrono::steady_clock;
+
+std::string gDatabase;
+constexpr std::int16_t kGodown = 1;  // the demo godown
+
+struct Request {
+    std::string file;
+    std::map<int, std::string> fields;
+    std::string formula;
+};
+
+// OK on "Godown Stock Details" for the demo godown, with the given category
+// ids ticked ("" for none: every category).
+Request stockRequest(const std::string& categoryIds, const std::string& categoryNames) {
+    requests::RequestValues values;
+    values.companyId = 1;
+    values.userId = 1;
+    values.godownId = kGodown;
+    values.godownName = "Central Godown";
+    values.userName = "bench";
+    values.departmentName = "Central Stores";
+    values.categories.ids = categoryIds;
+    values.categories.names = categoryNames;
+    requests::Criteria criteria;
+    const requests::ReportFile* row = requests::reportFileFor("Itemstock");
+    requests::ReportRequest request("Itemstock");
+    requests::familyFor("Itemstock")(requests::FamilyInput{values, criteria, nullptr}, request);
+    return {requests::composeReportPath(row, contract::componentFolder(), std::string(requests::itemstockFile(0, 0, 0))),
+            request.fields(), request.lastFormula().value_or("")};
+}
+
+engine::SqlFragment dataSetOf(const Request& r) {
+    const auto def = engine::loadDefinition(*contract::resolveReportPath(r.file));
+    const auto params = engine::resolveParameters(def, r.fields);
+    engine::SqlFragment q = engine::buildDataSetQuery(def, params, engine::translateSelectionFormula(r.formula, def.fields));
+    q.sql = db::translateToSqlite(q.sql);
+    return q;
+}
+
+// Every row of a statement with every column read as text: the floor.
+long stepAll(const engine::SqlFragment& q) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(gDatabase.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, q.sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+        std::cerr << sqlite3_errmsg(db) << "\n" << q.sql << "\n";
+        std::exit(1);
+    }
+    for (std::size_t i = 0; i < q.params.size(); ++i) {
+        const auto& v = q.params[i];
+        const int n = static_cast<int>(i) + 1;
+        if (v.type() == db::Value::Type::Integer) sqlite3_bind_int64(stmt, n, v.toInteger());
+        else if (v.type() == db::Value::Type::Double) sqlite3_bind_double(stmt, n, v.toDouble());
+        else if (v.type() == db::Value::Type::Null) sqlite3_bind_null(stmt, n);
+        else sqlite3_bind_text(stmt, n, v.toText().c_str(), -1, SQLITE_TRANSIENT);
+    }
+    long rows = 0;
+    std::size_t bytes = 0;
+    for (; sqlite3_step(stmt) == SQLITE_ROW; ++rows) {
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+            if (const auto* t = sqlite3_column_text(stmt, c)) bytes += std::strlen(reinterpret_cast<const char*>(t));
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows + static_cast<long>(bytes % 2);  // keeps the reads
+}
+
+std::string scalar(const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(gDatabase.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+        if (const auto* t = sqlite3_column_text(stmt, 0)) out = reinterpret_cast<const char*>(t);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return out;
+}
+
+// A preview that shows pages as they are laid out, as the screen's does.
+struct ProgressiveSink final : engine::PreviewSink {
+    void showPreview(const engine::PreviewRequest& request) override { document = request.document; }
+    bool showsPagesAsLaidOut() const override { return true; }
+    std::shared_ptr<engine::ReportDocument> document;
+};
+
+void runEngine(engine::Engine& engine, const Request& r) {
+    const Settings& s = settings();
+    engine.logOnServer(s.adminDriver, s.adminDataSource, s.adminDatabase, s.adminUser, s.adminPassword);
+    engine.setReportFileName(r.file);
+    for (const auto& [slot, text] : r.fields) engine.setParameterField(slot, text);
+    engine.setSelectionFormula(r.formula);
+    engine.run();
+}
+
+double millis(const std::function<void()>& work) {
+    const auto t0 = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+struct Figures {
+    std::vector<double> runs;
+    double min() const { return *std::min_element(runs.begin(), runs.end()); }
+    double median() const {
+        auto v = runs;
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    }
+};
+
+// Runs each of the pair in turn, `runs` times, after one warm-up of each;
+// each returns the milliseconds it waited.
+void compare(const char* name, const char* what, const char* floorWhat, int runs, const std::function<double()>& work,
+             const std::function<double()>& floor) {
+    work();
+    floor();
+    Figures w, f;
+    for (int i = 0; i < runs; ++i) {
+        f.runs.push_back(floor());
+        w.runs.push_back(work());
+    }
+    std::cout << fmt::format("{:<22} {:<26} min {:8.1f} ms  median {:8.1f} ms\n", name, what, w.min(), w.median())
+              << fmt::format("{:<22} {:<26} min {:8.1f} ms  median {:8.1f} ms\n", "", floorWhat, f.min(), f.median())
+              << fmt::format("{:<22} {:<26} min {:8.2f}     median {:8.2f}\n\n", "", "ratio", w.min() / f.min(),
+                             w.median() / f.median());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const char* env = std::getenv("QUARNEL_BENCH_DB")) gDatabase = env;
+    int runs = 7;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--db=", 5) == 0) gDatabase = argv[i] + 5;
+        else if (std::strncmp(argv[i], "--runs=", 7) == 0) runs = std::max(1, std::atoi(argv[i] + 7));
+    }
+    if (gDatabase.empty() || !std::filesystem::exists(gDatabase)) {
+        std::cerr << "no large database: --db=FILE or QUARNEL_BENCH_DB (quarnel demo-db --size large --out FILE)\n";
+        return 1;
+    }
+    // Every data source (the window's own included) on the one database.
+    ::setenv("QUARNEL_DATABASE", gDatabase.c_str(), 1);
+    Settings s = settings();
+    s.dataSources[s.adminDataSource] = gDatabase;
+    setSettings(s);
+    std::cout << "database " << gDatabase << ", " << runs << " runs each, alternated\n\n";
+
+    // OK to the first page, every item of the godown.
+    {
+        const Request all = stockRequest("", "");
+        const auto def = engine::loadDefinition(*contract::resolveReportPath(all.file));
+        engine::SqlFragment limited = dataSetOf(all);
+        limited.sql += "\nLIMIT " + std::to_string(engine::ReportDocument::firstPageRows(def));
+        int pages = 0;
+        // Only the wait for page 1 is timed: the count behind it is stopped
+        // (the document goes with the engine and the sink) before the next run.
+        compare("first page, all items", "OK to page 1 shown", "LIMIT one page (floor)", runs,
+                [&] {
+                    ProgressiveSink sink;
+                    engine::Engine engine(&sink);
+                    const double ms = millis([&] {
+                        runEngine(engine, all);
+                        pages = static_cast<int>(sink.document->page(0).texts.size());
+                    });
+                    // The count behind the page is stopped and waited for outside the time.
+                    sink.document->stop();
+                    try {
+                        sink.document->waitCounted();
+                    } catch (const std::exception&) {
+                    }
+                    return ms;
+                },
+                [&] { return millis([&] { stepAll(limited); }); });
+        (void)pages;
+    }
+
+    // Two categories, laid out to the last page.
+    {
+        const std::string ids = scalar(
+            "SELECT group_concat(CategoryId) FROM (SELECT CategoryId FROM aGodownItemCategory WHERE GodownId = 1 "
+            "ORDER BY CategoryId LIMIT 2)");
+        const Request two = stockRequest(ids, "two,");
+        const engine::SqlFragment q = dataSetOf(two);
+        long records = 0;
+        int pages = 0;
+        compare("stock, two categories", "OK to every page laid out", "statement, every row (floor)", runs,
+                [&] {
+                    return millis([&] {
+                        engine::Engine engine;
+                        runEngine(engine, two);
+                        auto doc = engine.document();
+                        pages = doc->pageCount();
+                        for (int p = 0; p < pages; ++p) doc->page(p);
+                        records = doc->recordCount();
+                    });
+                },
+                [&] { return millis([&] { stepAll(q); }); });
+        std::cout << fmt::format("{:<22} categories {}: {} records, {} pages\n\n", "", ids, records, pages);
+    }
+
+    // The report window's load.
+    {
+        const std::string brandList =
+            "SELECT DISTINCT 1, brand FROM aItem i, aGodownItemCategory gc WHERE i.ItemCategoryId = gc.CategoryId "
+            "AND gc.GodownId = 1 AND i.Brand IS NOT NULL AND i.Brand <> '' ORDER BY Brand";
+        engine::SqlFragment q;
+        q.sql = brandList;
+        compare("window open", "report window loaded", "brand list statement", runs,
+                [&] {
+                    auto connection = std::make_shared<db::Connection>();
+                    const auto t0 = Clock::now();
+                    connection->openSqlite(gDatabase);
+                    clsQuarnel component;
+                    component.intCompanyID = 1;
+                    component.intUserID = 1;
+                    component.intGodownId = kGodown;
+                    component.ProcessDate = DateTime(2025, 6, 30);
+                    component.MsgBoxTitle = "bench";
+                    component.setAdocon(connection);
+                    component::HeadlessWindow window(component);
+                    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                    if (!window.errors().empty()) std::cerr << "window: " << window.errors().front().description << "\n";
+                    return ms;
+                },
+                [&] { return millis([&] { stepAll(q); }); });
+    }
+    return 0;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The rows of a run kept in memory while they are counted, so that a report
+// small enough to keep is read from the database once: the pages, the
+// exports and a jump back are then printed from memory. A larger report keeps
+// its first rows only and reads the rest again from the database.
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/row_source.h"
+
+namespace quarnel::engine {
+
+class KeptRows {
+public:
+    // About this many rows of a few columns take some megabytes: far less
+    // than reading them twice costs.
+    static constexpr std::size_t kDefaultLimit = 50000;
+
+    KeptRows(std::vector<std::string> names, std::size_t limit = kDefaultLimit)
+        : names_(std::move(names)), limit_(limit) {}
+
+    // The counting pass hands over every row in order; beyond the limit
+    // they are dropped.
+    void add(const Row& row);
+    // Forgets every row (before anyone reads them).
+    void clear();
+    // No more rows come: the pass reached the end (whole) or stopped early.
+    void finish(bool reachedEnd);
+
+    // Row n, waiting while the counting pass may still bring it; null when
+    // it will not be kept (past the end, or past the limit).
+    const Row* wait(long n) const;
+    // Every row of the data set is here.
+    bool whole() const;
+    long size() const;
+    const std::vector<std::string>& names() const { return names_; }
+
+private:
+    const std::vector<std::string> names_;
+    const std::size_t limit_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable grown_;
+    std::deque<Row> rows_;  // a deque: rows handed out stay where they are as it grows
+    bool finished_ = false, reachedEnd_ = false, dropped_ = false;
+};
+
+// Reads the kept rows first and, past them, the rest of the data set from
+// the database (skipping what was kept); notes go to the same place as the
+// query's.
+class KeptRowSource final : public RowSource {
+public:
+    KeptRowSource(std::shared_ptr<KeptRows> kept, std::shared_ptr<const RowSource> query)
+        : kept_(std::move(kept)), query_(std::move(query)) {}
+    std::unique_ptr<db::Recordset> open() const override;
+    const KeptRows& kept() const { return *kept_; }
+
+private:
+    std::shared_ptr<KeptRows> kept_;
+    std::shared_ptr<const RowSource> query_;
+};
+
+}  // namespace quarnel::engine
