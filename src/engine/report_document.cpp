@@ -133,6 +133,7 @@ void ReportDocument::settleFirstPage(std::unique_ptr<db::Recordset> firstRows, l
     }
     // Whole when the rows ran out before the limit did.
     const bool whole = stream.atEnd() && stream.acc().totalCount < limit;
+    firstPageRecords_ = stream.acc().totalCount;
     std::lock_guard lock(mutex_);
     firstBands_ = std::move(bands);
     needs_ = measure.needs();
@@ -292,7 +293,9 @@ int ReportDocument::pagesSoFar() const {
 
 long ReportDocument::rowsSoFar() const {
     std::lock_guard lock(mutex_);
-    return rows_;
+    // A count whose statement has not yet given its first row has seen none,
+    // but the page on screen has: a shown page with rows is never "no data".
+    return std::max(rows_, firstPageRecords_);
 }
 
 void ReportDocument::stop() { control_->stop(); }

@@ -134,6 +134,7 @@ private:
     std::vector<ColumnNeed> needs_;
     std::vector<OutlineEntry> outline_;
     long rows_ = 0;
+    long firstPageRecords_ = 0;  // detail rows laid out on the first page
     bool counting_ = false, stopped_ = false;
     std::exception_ptr error_;
     std::vector<KeptBand> countedFirst_;  // page 0 as the count pass saw it

@@ -177,7 +177,9 @@ void ReportPreview::showRecords() {
     const long records = document_->rowsSoFar();
     const QString count = QLocale().toString(static_cast<qlonglong>(records));
     if (document_->counting()) {
-        status_->setText(tr("%1 records so far, %2 pages").arg(count, QLocale().toString(pageCount())));
+        const int pages = pageCount();
+        status_->setText(pages == 1 ? tr("%1 records so far, 1 page").arg(count)
+                                    : tr("%1 records so far, %2 pages").arg(count, QLocale().toString(pages)));
     } else if (document_->stopped()) {
         status_->setText(tr("Stopped: %1 records on %2 pages read").arg(count, QLocale().toString(pageCount())));
     } else {

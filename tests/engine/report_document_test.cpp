@@ -265,6 +265,9 @@ TEST(ReportDocument, FirstPageAtOnceThenEveryPageAsOneRunPrintsIt) {
     ReportDocument& doc = *run.doc;
     ASSERT_TRUE(doc.counting());
     EXPECT_EQ(doc.pagesSoFar(), 1);
+    // The count has read nothing yet, but page 1 has rows: the window's common
+    // end must not take the run for "No data to Print".
+    EXPECT_GT(doc.rowsSoFar(), 0);
     const auto early = doc.page(0);
     EXPECT_EQ(bodyLines(early, bodyTop(early)), bodyLines(plain->page(0), bodyTop(early)));
     bool pageOnly = false;
