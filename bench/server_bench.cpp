@@ -89,6 +89,17 @@ struct PgConnection {
     ~PgConnection() { PQfinish(conn); }
 };
 
+// Reads every value of a result as text, as a client printing it would;
+// returns its rows.
+int readAll(PGresult* result) {
+    const int rows = PQntuples(result);
+    const int fields = PQnfields(result);
+    for (int r = 0; r < rows; ++r) {
+        for (int f = 0; f < fields; ++f) benchmark::DoNotOptimize(std::string(PQgetvalue(result, r, f)));
+    }
+    return rows;
+}
+
 void BM_Floor(benchmark::State& state, const Statement* s) {
     const std::string sql = db::translateSuiteSql(s->sql, db::Dialect::Postgres);
     PgConnection pg;
@@ -104,11 +115,7 @@ void BM_Floor(benchmark::State& state, const Statement* s) {
             state.SkipWithError("the statement failed through libpq");
             break;
         }
-        rows = PQntuples(result);
-        const int fields = PQnfields(result);
-        for (int r = 0; r < rows; ++r) {
-            for (int f = 0; f < fields; ++f) benchmark::DoNotOptimize(std::string(PQgetvalue(result, r, f)));
-        }
+        rows = readAll(result);
         PQclear(result);
     }
     state.counters["rows"] = static_cast<double>(rows);
@@ -142,11 +149,7 @@ void BM_FloorStreamed(benchmark::State& state, const Statement* s) {
                 state.SkipWithError("the statement failed through libpq");
                 break;
             }
-            const int n = PQntuples(result);
-            const int fields = PQnfields(result);
-            for (int r = 0; r < n; ++r) {
-                for (int f = 0; f < fields; ++f) benchmark::DoNotOptimize(std::string(PQgetvalue(result, r, f)));
-            }
+            const int n = readAll(result);
             PQclear(result);
             rows += n;
             if (n == 0) break;

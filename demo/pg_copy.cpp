@@ -9,6 +9,7 @@
 
 #include "common/error.h"
 #include "common/settings.h"
+#include "db/odbc_backend.h"
 
 namespace quarnel::demo {
 
@@ -37,11 +38,6 @@ std::string dsnValue(const std::string& dsn, const char* key) {
     return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
 }
 
-std::string connectionText(const std::string& odbcConnection) {
-    // A bare name is a DSN, as the ODBC backend reads it.
-    return odbcConnection.find('=') == std::string::npos ? "DSN=" + odbcConnection : odbcConnection;
-}
-
 [[noreturn]] void fail(pg_conn* conn, const std::string& what) {
     std::string message = conn ? PQerrorMessage(conn) : "out of memory";
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
@@ -57,7 +53,7 @@ void appendNumber(std::string& out, auto value) {
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> libpqParameters(const std::string& odbcConnection) {
-    const std::string text = connectionText(odbcConnection);
+    const std::string text = db::odbcConnectionString(odbcConnection);
     const std::string dsn = connectionStringValue(text, "DSN");
     std::vector<std::pair<std::string, std::string>> out;
     for (const KeyMap& k : kKeys) {
@@ -102,7 +98,7 @@ PgCopySession::PgCopySession(const std::string& odbcConnection) {
         pg_conn* failed = conn_;
         conn_ = nullptr;
         try {
-            fail(failed, fmt::format("Cannot reach {} for COPY", describeConnectionString(connectionText(odbcConnection))));
+            fail(failed, fmt::format("Cannot reach {} for COPY", describeConnectionString(db::odbcConnectionString(odbcConnection))));
         } catch (...) {
             PQfinish(failed);
             throw;
