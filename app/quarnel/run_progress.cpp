@@ -1,5 +1,6 @@
 #include "app/quarnel/run_progress.h"
 
+#include <semaphore.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,13 +14,14 @@ namespace quarnel::app {
 
 namespace {
 
-std::atomic<engine::RunControl*> stopTarget{nullptr};
+// The handler only posts the semaphore (async-signal-safe); a watcher thread
+// raises the stop, which may take locks and talk to the database.
+sem_t signalled;
 volatile std::sig_atomic_t receivedSignal = 0;
 
 extern "C" void stopRun(int signal) {
     receivedSignal = signal;
-    // A lock-free atomic store: safe in a signal handler.
-    if (engine::RunControl* control = stopTarget.load()) control->stop();
+    sem_post(&signalled);
 }
 
 struct sigaction previousInt, previousTerm;
@@ -37,7 +39,12 @@ std::string thousands(long n) {
 
 StopOnSignals::StopOnSignals(engine::RunControl& control) {
     receivedSignal = 0;
-    stopTarget.store(&control);
+    sem_init(&signalled, 0, 0);
+    watcher_ = std::thread([this, &control] {
+        while (sem_wait(&signalled) != 0) {
+        }
+        if (!done_.load()) control.stop();
+    });
     struct sigaction action {};
     action.sa_handler = stopRun;
     sigemptyset(&action.sa_mask);
@@ -49,7 +56,10 @@ StopOnSignals::StopOnSignals(engine::RunControl& control) {
 StopOnSignals::~StopOnSignals() {
     sigaction(SIGINT, &previousInt, nullptr);
     sigaction(SIGTERM, &previousTerm, nullptr);
-    stopTarget.store(nullptr);
+    done_.store(true);
+    sem_post(&signalled);
+    watcher_.join();
+    sem_destroy(&signalled);
 }
 
 int StopOnSignals::received() { return receivedSignal; }

@@ -2,8 +2,10 @@
 // How `quarnel run --out` shows a long run and lets it be stopped: a line of
 // progress on stderr (rewritten in place on a terminal), and SIGINT/SIGTERM
 // turned into a stop of the run, so that no partial file is left behind.
+#include <atomic>
 #include <iosfwd>
 #include <memory>
+#include <thread>
 
 #include "engine/run_control.h"
 
@@ -19,6 +21,10 @@ public:
     StopOnSignals& operator=(const StopOnSignals&) = delete;
     // The signal that stopped the run, 0 for none.
     static int received();
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread watcher_;
 };
 
 // Sets control's progress to print on err: always when forced, otherwise

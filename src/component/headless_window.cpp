@@ -127,7 +127,7 @@ ReportRun runReportToFiles(HeadlessWindow& headless, const std::vector<std::stri
             run.written.push_back(file);
             audit.exportWritten(file);
         } catch (const QuarnelError& e) {
-            if (engine::isStopError(e)) {
+            if (engine::endedByStop(e, control.get())) {
                 // The files already written go too: a stopped run leaves nothing behind.
                 for (const auto& done : run.written) std::filesystem::remove(done);
                 run.written.clear();

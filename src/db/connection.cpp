@@ -33,6 +33,11 @@ std::string_view schemeOf(std::string_view location) {
 
 Connection::~Connection() = default;
 
+std::function<void()> Connection::interrupter() const {
+    if (!backend_) return [] {};
+    return backend_->interrupter();
+}
+
 void Connection::open(const std::string& connectionString) {
     const Settings& s = settings();
     const std::string location = s.locationFor(connectionString);

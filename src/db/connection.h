@@ -2,6 +2,7 @@
 // Connection and recordset: exactly what the windows use of the platform's
 // database access. A Connection is shared by reference (the host hands one
 // over; adocon yields one), so it is held in a shared_ptr.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ public:
     virtual std::unique_ptr<Recordset> open(const std::string& sql, CursorType cursor,
                                             const std::vector<Value>& params) = 0;
     virtual std::string describe() const = 0;  // for messages; never holds a password
+    // A call that ends, at once, whatever statement this backend is running
+    // at that moment (it then fails with the backend's own error). Safe from
+    // any thread, and still safe after the backend is gone (it does nothing).
+    virtual std::function<void()> interrupter() const = 0;
 };
 
 class Connection {
@@ -73,6 +78,8 @@ public:
     std::unique_ptr<Recordset> execute(const std::string& sql, CursorType cursor, const std::vector<Value>& params);
 
     Backend* backend() const { return backend_.get(); }
+    // The backend's interrupter; one that does nothing when unopened.
+    std::function<void()> interrupter() const;
 
 private:
     std::unique_ptr<Backend> backend_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include <fmt/format.h>
 
@@ -21,6 +22,10 @@ struct OdbcHandles {
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;
     bool connected = false;
+    // The statements alive on dbc, for a cancel from another thread: a
+    // statement leaves the list before its handle is freed.
+    std::mutex statementsMutex;
+    std::vector<SQLHSTMT> statements;
 
     OdbcHandles() = default;
     OdbcHandles(const OdbcHandles&) = delete;
@@ -74,13 +79,28 @@ std::string withoutPassword(std::string text, const std::string& connection) {
     return text;
 }
 
+// A statement handle listed with its connection while it lives, so that
+// an interrupter can cancel it.
 struct StatementHandle {
     SQLHSTMT h = SQL_NULL_HSTMT;
-    StatementHandle() = default;
+    std::shared_ptr<OdbcHandles> owner;
+
+    explicit StatementHandle(std::shared_ptr<OdbcHandles> handles) : owner(std::move(handles)) {}
     StatementHandle(const StatementHandle&) = delete;
     StatementHandle& operator=(const StatementHandle&) = delete;
+    bool allocate() {
+        if (!succeeded(SQLAllocHandle(SQL_HANDLE_STMT, owner->dbc, &h))) return false;
+        const std::lock_guard lock(owner->statementsMutex);
+        owner->statements.push_back(h);
+        return true;
+    }
     ~StatementHandle() {
-        if (h != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, h);
+        if (h == SQL_NULL_HSTMT) return;
+        {
+            const std::lock_guard lock(owner->statementsMutex);
+            std::erase(owner->statements, h);
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, h);
     }
 };
 
@@ -443,17 +463,28 @@ OdbcBackend::OdbcBackend(std::string connection, bool readOnly)
 
 OdbcBackend::~OdbcBackend() = default;
 
+std::function<void()> OdbcBackend::interrupter() const {
+    return [handles = std::weak_ptr<OdbcHandles>(handles_)] {
+        const auto h = handles.lock();
+        if (!h) return;
+        const std::lock_guard lock(h->statementsMutex);
+        for (SQLHSTMT s : h->statements) SQLCancel(s);
+    };
+}
+
 std::string OdbcBackend::describe() const {
     return "ODBC " + describeConnectionString(connection_);
 }
 
 namespace {
 
-std::unique_ptr<StatementHandle> prepared(OdbcHandles& h, const std::string& sql, const std::string& original,
-                                          const std::string& where, const std::vector<Value>& params,
-                                          BoundParameters& bound, SQLULEN cursorType) {
-    auto stmt = std::make_unique<StatementHandle>();
-    if (!succeeded(SQLAllocHandle(SQL_HANDLE_STMT, h.dbc, &stmt->h))) {
+std::unique_ptr<StatementHandle> prepared(const std::shared_ptr<OdbcHandles>& handles, const std::string& sql,
+                                          const std::string& original, const std::string& where,
+                                          const std::vector<Value>& params, BoundParameters& bound,
+                                          SQLULEN cursorType) {
+    const OdbcHandles& h = *handles;
+    auto stmt = std::make_unique<StatementHandle>(handles);
+    if (!stmt->allocate()) {
         throw QuarnelError(errnum::DatabaseError, kSource,
                            fmt::format("Cannot run \"{}\" on {}: {}", original, where, diagnostics(SQL_HANDLE_DBC, h.dbc)));
     }
@@ -488,7 +519,7 @@ std::unique_ptr<Recordset> OdbcBackend::open(const std::string& sql, CursorType 
     }
     BoundParameters bound;
     // Both kinds read forward: a keyset recordset reads every row at once.
-    auto stmt = prepared(*handles_, translateSuiteSql(sql, dialect_), sql, describe(), params, bound,
+    auto stmt = prepared(handles_, translateSuiteSql(sql, dialect_), sql, describe(), params, bound,
                          SQL_CURSOR_FORWARD_ONLY);
     return std::make_unique<OdbcRecordset>(handles_, std::move(stmt), cursor, sql, describe(),
                                            dialect_ == Dialect::Postgres);
@@ -496,7 +527,7 @@ std::unique_ptr<Recordset> OdbcBackend::open(const std::string& sql, CursorType 
 
 void OdbcBackend::run(const std::string& sql, const std::vector<Value>& params) {
     BoundParameters bound;
-    prepared(*handles_, sql, sql.size() > 200 ? sql.substr(0, 200) + "..." : sql, describe(), params, bound,
+    prepared(handles_, sql, sql.size() > 200 ? sql.substr(0, 200) + "..." : sql, describe(), params, bound,
              SQL_CURSOR_FORWARD_ONLY);
 }
 

@@ -26,6 +26,8 @@ public:
     std::unique_ptr<Recordset> open(const std::string& sql, CursorType cursor,
                                     const std::vector<Value>& params) override;
     std::string describe() const override;
+    // Cancels (SQLCancel) every statement of this connection still alive.
+    std::function<void()> interrupter() const override;
 
     // Runs one statement as written (no translation), with params bound to
     // its "?" markers, reading no rows: schema and data loading.

@@ -194,6 +194,14 @@ SqliteBackend::SqliteBackend(std::string path) : path_(std::move(path)) {
 
 std::string SqliteBackend::describe() const { return "SQLite database " + path_; }
 
+std::function<void()> SqliteBackend::interrupter() const {
+    // sqlite3_interrupt may be called from any thread while the handle is
+    // open; the weak reference keeps it open for the call, or skips it.
+    return [db = std::weak_ptr<sqlite3>(db_)] {
+        if (const auto open = db.lock()) sqlite3_interrupt(open.get());
+    };
+}
+
 namespace {
 
 // Dates go in as the ISO text the database keeps them in.

@@ -20,6 +20,7 @@ public:
     std::unique_ptr<Recordset> open(const std::string& sql, CursorType cursor,
                                     const std::vector<Value>& params) override;
     std::string describe() const override;
+    std::function<void()> interrupter() const override;
 
     const std::string& path() const { return path_; }
 

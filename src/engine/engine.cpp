@@ -90,18 +90,24 @@ void Engine::run() {
         if (sink_ && sink_->showsPagesAsLaidOut()) {
             auto firstPage = std::make_shared<QueryRowSource>(connection_, limitedTo(query, ReportDocument::firstPageRows(def)));
             // The count reads on a connection of its own, beside the pages the user asks for.
-            auto opener = [connectionString = connection_->connectionString(), query] {
+            auto opener = [connectionString = connection_->connectionString(), query, control] {
                 auto connection = std::make_shared<db::Connection>();
                 connection->open(connectionString);
+                control->addInterrupter(connection->interrupter());
+                control->check();
                 return QueryRowSource(connection, query).openHolding();
             };
             document = ReportDocument::start(std::move(def), std::move(params), std::move(source), std::move(firstPage),
                                              std::move(opener), DateTime::today(), control);
         } else {
+            // Every row is read here, and again when the pages print: a stop
+            // must reach the statement even before its first row.
+            control->addInterrupter(connection_->interrupter());
+            control->check();
             document = ReportDocument::build(std::move(def), std::move(params), std::move(source), DateTime::today(), control);
         }
     } catch (const QuarnelError& e) {
-        if (!isStopError(e)) throw;
+        if (!endedByStop(e, control.get())) throw;
         outcome_ = RunOutcome::Stopped;
         return;
     }

@@ -165,7 +165,7 @@ void ReportDocument::countOnThread(CountOpener open) {
     } catch (const QuarnelError& e) {
         kept_->finish(false);
         std::lock_guard lock(mutex_);
-        if (isStopError(e) || control_->stopRequested()) stopped_ = true;
+        if (endedByStop(e, control_.get())) stopped_ = true;
         else error_ = std::current_exception();
         counting_ = false;
     } catch (...) {

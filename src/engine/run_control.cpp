@@ -13,4 +13,16 @@ const char* outcomeName(RunOutcome outcome) {
     return "none";
 }
 
+void RunControl::stop() {
+    stopped_.store(true, std::memory_order_relaxed);
+    const std::lock_guard lock(mutex_);
+    for (const auto& interrupt : interrupters_) interrupt();
+}
+
+void RunControl::addInterrupter(std::function<void()> interrupt) {
+    const std::lock_guard lock(mutex_);
+    if (stopRequested()) interrupt();
+    interrupters_.push_back(std::move(interrupt));
+}
+
 }  // namespace quarnel::engine

@@ -5,6 +5,8 @@
 // error nor an empty report: it ends with the outcome Stopped.
 #include <atomic>
 #include <functional>
+#include <mutex>
+#include <vector>
 
 #include "common/error.h"
 #include "engine/engine_errors.h"
@@ -32,8 +34,14 @@ inline constexpr long kRunStoppedNumber = errnum::EngineError + 8;
 
 class RunControl {
 public:
-    void stop() { stopped_.store(true, std::memory_order_relaxed); }
+    // Raises the stop, then ends at once every statement the run may be
+    // waiting on (a sort of a million rows gives no row to check between).
+    // Takes a lock: never call it from a signal handler.
+    void stop();
     bool stopRequested() const { return stopped_.load(std::memory_order_relaxed); }
+    // A connection's interrupter, called by stop(); at once when the stop
+    // was raised already.
+    void addInterrupter(std::function<void()> interrupt);
     // Throws the stop error once a stop is asked for.
     void check() const {
         if (stopRequested()) throw QuarnelError(kRunStoppedNumber, kEngineSource, kRunStopped);
@@ -47,8 +55,16 @@ public:
 
 private:
     std::atomic<bool> stopped_{false};
+    std::mutex mutex_;
+    std::vector<std::function<void()>> interrupters_;
 };
 
 inline bool isStopError(const QuarnelError& e) { return e.number() == kRunStoppedNumber; }
+// Whether e ended the run because the user stopped it: the stop error, or any
+// error once a stop was asked for (an interrupted statement fails with the
+// database's own error).
+inline bool endedByStop(const QuarnelError& e, const RunControl* control) {
+    return isStopError(e) || (control && control->stopRequested());
+}
 
 }  // namespace quarnel::engine

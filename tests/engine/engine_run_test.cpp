@@ -6,8 +6,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "common/error.h"
 #include "common/settings.h"
@@ -189,6 +191,33 @@ TEST_F(EngineRun, StoppedRunIsNeitherAnErrorNorEmpty) {
     engine_.setRunControl(nullptr);
     EXPECT_EQ(run("{mv.day} = date(2023, 1, 1)"), 0);
     EXPECT_EQ(engine_.outcome(), RunOutcome::Empty);
+}
+
+TEST_F(EngineRun, StopEndsAStatementThatHasNotGivenItsFirstRow) {
+    // A data set that would count for hours before its one row.
+    std::ofstream(dir_ / "Reports" / "rptSlow.rpt") << R"toml(
+name = "Slow"
+[data]
+sql = """
+WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 100000000000)
+SELECT count(*) AS Qty FROM c WHERE {selection}
+"""
+[[columns]]
+field = "Qty"
+)toml";
+    engine_.setReportFileName(dir_.string() + "\\reports\\rptSlow.rpt");
+    auto control = std::make_shared<RunControl>();
+    engine_.setRunControl(control);
+    std::thread stopper([control] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        control->stop();
+    });
+    engine_.setSelectionFormula("");
+    EXPECT_NO_THROW(engine_.run());
+    stopper.join();
+    EXPECT_EQ(engine_.outcome(), RunOutcome::Stopped);
+    EXPECT_EQ(engine_.document(), nullptr);
+    EXPECT_TRUE(host_.messages.empty());
 }
 
 TEST_F(EngineRun, FailuresAreClearErrorsAndLeaveNoCount) {

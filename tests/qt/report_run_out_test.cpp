@@ -277,4 +277,42 @@ TEST_F(RunOut, WritesNothingWhenThereIsNothingToWriteOrItCannot) {
     }
 }
 
+TEST_F(RunOut, SignalStopsARunWhoseStatementHasNotGivenARowAndLeavesNothing) {
+    // The movement report made to count for hours before its first row.
+    const fs::path slow = dir_ / "reports";
+    fs::copy(fs::path(QUARNEL_SOURCE_DIR) / "reports", slow, fs::copy_options::recursive);
+    const fs::path definition = slow / "Inventory" / "Reports" / "rptGodownMovement.rpt";
+    std::string text = readFile(definition);
+    const std::string selection = "{selection}";
+    ASSERT_NE(text.find(selection), std::string::npos);
+    text.replace(text.find(selection), selection.size(),
+                 "{selection} AND (SELECT count(*) FROM (WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL "
+                 "SELECT n + 1 FROM c WHERE n < 100000000000) SELECT n FROM c)) > 0");
+    std::ofstream(definition) << text;
+
+    const char* bin = std::getenv("QUARNEL_BINARY_DIR");
+    for (const std::string signal : {"INT", "TERM"}) {
+        SCOPED_TRACE(signal);
+        const std::string command =
+            "QUARNEL_ERROR_LOG='" + (dir_ / "error.log").string() + "' QUARNEL_COMPONENT_FOLDER='" +
+            (slow / "Inventory").string() + "' " + (bin ? bin : ".") + "/app/quarnel run --db '" +
+            quarnel::testing::demoDatabasePath() + "' --node ItmMove --set dtpBinCardFrom=2024-01-01 " +
+            "--set dtpBinCardTo=2024-12-31 --out '" + out("moves.pdf").string() + "' --json 2>/dev/null & " +
+            "pid=$!; sleep 1; kill -" + signal + " $pid; wait $pid";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        std::array<char, 4096> buffer{};
+        while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+        const int status = ::pclose(pipe);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 130) << output;
+        const json result = json::parse(output, nullptr, false);
+        ASSERT_FALSE(result.is_discarded()) << output;
+        EXPECT_TRUE(result["written"].empty());
+        ASSERT_EQ(result["errors"].size(), 1u) << output;
+        EXPECT_EQ(result["errors"][0]["description"], "The report was stopped before it was finished.");
+        EXPECT_TRUE(outEmpty()) << "a file was left behind";
+    }
+}
+
 }  // namespace
