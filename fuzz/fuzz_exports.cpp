@@ -19,6 +19,7 @@
 #include "engine/report_export.h"
 #include "engine/xlsx_readback.h"
 #include "fuzz/fuzz_rows.h"
+#include "fuzz/scratch_dir.h"
 
 using namespace quarnel;
 using namespace quarnel::engine;
@@ -29,8 +30,7 @@ namespace fs = std::filesystem;
 
 const fs::path& folder() {
     static const fs::path dir = [] {
-        const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        const fs::path d = base / ("quarnel-fuzz-exports-" + std::to_string(::getpid()));
+        const fs::path d = fuzzing::scratchBase() / ("quarnel-fuzz-exports-" + std::to_string(::getpid()));
         fs::create_directories(d);
         return d;
     }();

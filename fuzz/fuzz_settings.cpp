@@ -12,6 +12,7 @@
 #include "common/error.h"
 #include "common/settings.h"
 #include "suite/secret_scrub.h"
+#include "fuzz/scratch_dir.h"
 
 using namespace quarnel;
 
@@ -19,14 +20,16 @@ namespace {
 
 // One scratch file per fuzzing process, removed when libFuzzer exits (it
 // ends a timed run with exit(), so atexit handlers run).
-char gSettingsPath[] = "/tmp/quarnel-fuzz-settings-XXXXXX";
+std::string gSettingsPath;
 
 std::string settingsFile() {
     static const std::string path = [] {
-        const int fd = ::mkstemp(gSettingsPath);
+        std::string pattern = (fuzzing::scratchBase() / "quarnel-fuzz-settings-XXXXXX").string();
+        const int fd = ::mkstemp(pattern.data());
         if (fd >= 0) ::close(fd);
-        std::atexit([] { ::unlink(gSettingsPath); });
-        return std::string(gSettingsPath);
+        gSettingsPath = pattern;
+        std::atexit([] { ::unlink(gSettingsPath.c_str()); });
+        return pattern;
     }();
     return path;
 }
