@@ -132,10 +132,12 @@ ReportRun runReportToFiles(HeadlessWindow& headless, const std::vector<std::stri
                 for (const auto& done : run.written) std::filesystem::remove(done);
                 run.written.clear();
                 run.outcome = engine::RunOutcome::Stopped;
+                audit.exportsStopped();
                 return run;
             }
             run.failures.push_back(e);
             run.failedFiles.push_back(file);
+            audit.exportFailed({e.number(), e.source(), e.description()});
         }
     }
     return run;

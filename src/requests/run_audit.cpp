@@ -85,6 +85,20 @@ void AuditHold::exportWritten(const std::string& file) {
     if (!held_.empty()) held_.back().exports.push_back(file);
 }
 
+void AuditHold::exportsStopped() {
+    if (held_.empty()) return;
+    held_.back().exports.clear();
+    held_.back().outcome = suite::RunOutcome::Stopped;
+}
+
+void AuditHold::exportFailed(const ErrorInfo& failure) {
+    if (held_.empty()) return;
+    auto& record = held_.back();
+    record.outcome = suite::RunOutcome::Failed;
+    record.errorNumber = failure.number;
+    record.errorDescription = failure.description;
+}
+
 void AuditHold::discard() { held_.clear(); }
 
 }  // namespace quarnel::requests

@@ -56,6 +56,11 @@ public:
     AuditHold& operator=(const AuditHold&) = delete;
 
     void exportWritten(const std::string& file);
+    // The export of the last run was stopped: its files are gone, and the
+    // line says stopped, not printed.
+    void exportsStopped();
+    // An export of the last run failed: the line says failed, with the error.
+    void exportFailed(const ErrorInfo& failure);
     void discard();
 
     // The hold of the current run, null when none.
