@@ -28,14 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& folder() {
-    static const fs::path dir = [] {
-        const fs::path d = fuzzing::scratchBase() / ("quarnel-fuzz-exports-" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
-    return dir;
-}
+const fs::path& folder() { return fuzzing::scratchFolder("exports"); }
 
 std::string read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -2,8 +2,6 @@
 // read or refused with a QuarnelError; a connection string's description
 // never depends on its passwords, and once scrubbed every password in it
 // reads as the mask.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,19 +16,8 @@ using namespace quarnel;
 
 namespace {
 
-// One scratch file per fuzzing process, removed when libFuzzer exits (it
-// ends a timed run with exit(), so atexit handlers run).
-std::string gSettingsPath;
-
 std::string settingsFile() {
-    static const std::string path = [] {
-        std::string pattern = (fuzzing::scratchBase() / "quarnel-fuzz-settings-XXXXXX").string();
-        const int fd = ::mkstemp(pattern.data());
-        if (fd >= 0) ::close(fd);
-        gSettingsPath = pattern;
-        std::atexit([] { ::unlink(gSettingsPath.c_str()); });
-        return pattern;
-    }();
+    static const std::string path = (fuzzing::scratchFolder("settings") / "settings.toml").string();
     return path;
 }
 
