@@ -9,10 +9,32 @@ void KeptRows::add(const Row& row) {
     {
         std::lock_guard lock(mutex_);
         if (rows_.size() >= limit_) {
-            dropped_ = true;
+            if (!spillTried_) {
+                spillTried_ = true;
+                if (spillWanted_) spill_ = RowSpill::create();
+            }
+            if (!spill_) {
+                dropped_ = true;
+                return;
+            }
+        } else {
+            rows_.push_back(row);
+            grown_.notify_all();
             return;
         }
-        rows_.push_back(row);
+    }
+    spillRow(row);
+}
+
+// Outside the lock: the file is written by this thread alone, and readers
+// only look at what it has made readable.
+void KeptRows::spillRow(const Row& row) {
+    const long before = spill_->readableRows();
+    const bool ok = spill_->append(row);
+    if (ok && spill_->readableRows() == before) return;
+    {
+        std::lock_guard lock(mutex_);  // so that no reader misses the wake-up
+        if (!ok) dropped_ = true;
     }
     grown_.notify_all();
 }
@@ -21,11 +43,14 @@ void KeptRows::clear() {
     std::lock_guard lock(mutex_);
     rows_.clear();
     dropped_ = false;
+    if (spill_) spill_->reset();
 }
 
 void KeptRows::finish(bool reachedEnd) {
+    const bool spilled = !spill_ || spill_->flush();
     {
         std::lock_guard lock(mutex_);
+        if (!spilled) dropped_ = true;
         finished_ = true;
         reachedEnd_ = reachedEnd;
     }
@@ -35,8 +60,21 @@ void KeptRows::finish(bool reachedEnd) {
 const Row* KeptRows::wait(long n) const {
     std::unique_lock lock(mutex_);
     const auto at = static_cast<std::size_t>(n);
-    grown_.wait(lock, [&] { return at < rows_.size() || finished_ || dropped_; });
+    grown_.wait(lock, [&] { return at < rows_.size() || finished_ || rows_.size() >= limit_; });
     return at < rows_.size() ? &rows_[at] : nullptr;
+}
+
+std::unique_ptr<RowSpill::Reader> KeptRows::spillReader() const {
+    std::lock_guard lock(mutex_);
+    return spill_ ? std::make_unique<RowSpill::Reader>(*spill_) : nullptr;
+}
+
+bool KeptRows::waitSpilled(long n) const {
+    std::unique_lock lock(mutex_);
+    const long row = n - static_cast<long>(limit_);
+    const auto readable = [&] { return spill_ && !spill_->abandoned() && row >= 0 && row < spill_->readableRows(); };
+    grown_.wait(lock, [&] { return readable() || finished_ || dropped_ || !spill_; });
+    return readable();
 }
 
 bool KeptRows::whole() const {
@@ -83,11 +121,23 @@ public:
     bool isOpen() const override { return true; }
 
 private:
-    // Stands on row at_: kept, or (past what is kept of a larger report)
-    // read from the database.
+    // Stands on row at_: in memory, else in the spill file, else (when
+    // neither holds the rest of a larger report) read from the database.
     void settle() {
-        row_ = kept_.wait(at_);
-        if (row_ || kept_.whole()) return;
+        if (!spill_) {
+            row_ = kept_.wait(at_);
+            if (row_) return;
+            // Rows reach here in order from the first, so the spill is read
+            // from its first row, which follows the last one in memory.
+            spill_ = kept_.spillReader();
+        }
+        if (spill_ && kept_.waitSpilled(at_) && spill_->read(spilled_)) {
+            row_ = &spilled_;
+            return;
+        }
+        row_ = nullptr;
+        spill_.reset();
+        if (kept_.whole()) return;  // past the last row
         rest_ = query_.open();
         for (long skip = 0; skip < at_ && !rest_->eof(); ++skip) rest_->moveNext();
     }
@@ -96,6 +146,8 @@ private:
     const RowSource& query_;
     long at_ = 0;
     const Row* row_ = nullptr;
+    std::unique_ptr<RowSpill::Reader> spill_;
+    Row spilled_;
     std::unique_ptr<db::Recordset> rest_;
 };
 

@@ -1,8 +1,9 @@
 #pragma once
-// The rows of a run kept in memory while they are counted, so that a report
-// small enough to keep is read from the database once: the pages, the
-// exports and a jump back are then printed from memory. A larger report keeps
-// its first rows only and reads the rest again from the database.
+// The rows of a run kept while they are counted, so that a report is read
+// from the database once: the pages, the exports and a jump back are then
+// printed from what was kept. The first rows stay in memory; the rest go to
+// a temporary file (row_spill.h). Only when no file can be written (or the
+// file grows too large) are the rows past memory read again from the database.
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/row_source.h"
+#include "engine/row_spill.h"
 
 namespace quarnel::engine {
 
@@ -20,11 +22,13 @@ public:
     // than reading them twice costs.
     static constexpr std::size_t kDefaultLimit = 50000;
 
-    KeptRows(std::vector<std::string> names, std::size_t limit = kDefaultLimit)
-        : names_(std::move(names)), limit_(limit) {}
+    // limit: the rows kept in memory; spill: whether the rows past it go to a
+    // temporary file (without one they are dropped).
+    KeptRows(std::vector<std::string> names, std::size_t limit = kDefaultLimit, bool spill = true)
+        : names_(std::move(names)), limit_(limit), spillWanted_(spill) {}
 
-    // The counting pass hands over every row in order; beyond the limit
-    // they are dropped.
+    // The counting pass hands over every row in order; past the limit they
+    // go to the spill file, or are dropped when there is none.
     void add(const Row& row);
     // Forgets every row (before anyone reads them).
     void clear();
@@ -32,16 +36,27 @@ public:
     void finish(bool reachedEnd);
 
     // Row n, waiting while the counting pass may still bring it; null when
-    // it will not be kept (past the end, or past the limit).
+    // it will not be in memory (past the end, or past the limit).
     const Row* wait(long n) const;
+    // A reader of the spilled rows, the first being row limit; null when
+    // nothing was spilled.
+    std::unique_ptr<RowSpill::Reader> spillReader() const;
+    // Waits until row n (past the limit) can be read from the spill, or
+    // never will be; true when it can.
+    bool waitSpilled(long n) const;
     // Every row of the data set is here.
     bool whole() const;
     long size() const;
     const std::vector<std::string>& names() const { return names_; }
 
 private:
+    void spillRow(const Row& row);
+
     const std::vector<std::string> names_;
     const std::size_t limit_;
+    const bool spillWanted_;
+    std::unique_ptr<RowSpill> spill_;  // made by the first row past the limit
+    bool spillTried_ = false;
     mutable std::mutex mutex_;
     mutable std::condition_variable grown_;
     std::deque<Row> rows_;  // a deque: rows handed out stay where they are as it grows
