@@ -8,18 +8,18 @@ namespace quarnel::engine {
 void KeptRows::add(const Row& row) {
     {
         std::lock_guard lock(mutex_);
-        if (rows_.size() >= limit_) {
-            if (!spillTried_) {
-                spillTried_ = true;
-                if (spillWanted_) spill_ = RowSpill::create();
-            }
-            if (!spill_) {
-                dropped_ = true;
-                return;
-            }
-        } else {
+        if (rows_.size() < limit_) {
             rows_.push_back(row);
             grown_.notify_all();
+            return;
+        }
+        if (!spillTried_) {
+            spillTried_ = true;
+            if (spillWanted_ && !spill_) spill_ = RowSpill::create();
+            grown_.notify_all();  // a reader past memory can now tell the file from the database
+        }
+        if (!spill_) {
+            dropped_ = true;
             return;
         }
     }
@@ -43,6 +43,7 @@ void KeptRows::clear() {
     std::lock_guard lock(mutex_);
     rows_.clear();
     dropped_ = false;
+    spillTried_ = false;  // the spill file, if any, is emptied below and used again
     if (spill_) spill_->reset();
 }
 
@@ -60,7 +61,9 @@ void KeptRows::finish(bool reachedEnd) {
 const Row* KeptRows::wait(long n) const {
     std::unique_lock lock(mutex_);
     const auto at = static_cast<std::size_t>(n);
-    grown_.wait(lock, [&] { return at < rows_.size() || finished_ || rows_.size() >= limit_; });
+    // Past memory only once the first row past it has come: until then
+    // the reader cannot know whether the rest goes to a file or is dropped.
+    grown_.wait(lock, [&] { return at < rows_.size() || finished_ || spillTried_; });
     return at < rows_.size() ? &rows_[at] : nullptr;
 }
 

@@ -72,7 +72,9 @@ TEST(KeptRows, AReaderWaitsForRowsStillBeingCounted) {
     std::thread counting([&] {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             kept->add(rows[i]);
-            if (i % 5000 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            // A pause with memory just full: the reader reaches the first row
+            // past it before the spill file exists.
+            if (i % 5000 == 0 || i + 1 == 100) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         kept->finish(true);
     });
