@@ -97,8 +97,15 @@ void Engine::run() {
                 control->check();
                 return QueryRowSource(connection, query).openHolding();
             };
-            document = ReportDocument::start(std::move(def), std::move(params), std::move(source), std::move(firstPage),
-                                             std::move(opener), DateTime::today(), control);
+            // The first page is read on the report's own connection: a stop must reach that statement too.
+            control->addInterrupter(connection_->interrupter());
+            sink_->whileReading(
+                [&] {
+                    control->check();
+                    document = ReportDocument::start(std::move(def), std::move(params), std::move(source),
+                                                     std::move(firstPage), std::move(opener), DateTime::today(), control);
+                },
+                *control);
         } else {
             // Every row is read here, and again when the pages print: a stop
             // must reach the statement even before its first row.

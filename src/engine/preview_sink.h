@@ -14,6 +14,7 @@
 namespace quarnel::engine {
 
 class ReportDocument;
+class RunControl;
 
 struct PreviewRequest {
     std::string title;  // the window's caption, exactly
@@ -33,6 +34,12 @@ public:
     // True for a window that shows the first page while the rest is still
     // being counted; the engine then hands it the run that early.
     virtual bool showsPagesAsLaidOut() const { return false; }
+    // Runs work, the reading of the first page of such a window, and returns
+    // when it is done (rethrowing what it threw). A screen keeps its events
+    // going meanwhile and offers Stop, which raises control's stop: a report
+    // whose statement sorts every row before its first one would otherwise
+    // freeze the window with no way out. Elsewhere the work just runs.
+    virtual void whileReading(const std::function<void()>& work, RunControl& /*control*/) { work(); }
 };
 
 class RecordingPreviewSink final : public PreviewSink {

@@ -5,6 +5,7 @@
 #include "common/error.h"
 #include "qt/drill_down.h"
 #include "qt/qt_text.h"
+#include "qt/reading_wait.h"
 #include "qt/screen_display.h"
 
 namespace quarnel::qt {
@@ -27,6 +28,10 @@ void QtPreviewSink::showPreview(const engine::PreviewRequest& request) {
     else preview->show();
     preview->raise();
     preview->activateWindow();
+}
+
+void QtPreviewSink::whileReading(const std::function<void()>& work, engine::RunControl& control) {
+    runWhileShowingStop(work, control);
 }
 
 QtPreviewSink& screenPreviewSink() {

@@ -16,6 +16,9 @@ public:
     // QApplication (QuarnelError without one).
     void showPreview(const engine::PreviewRequest& request) override;
     bool showsPagesAsLaidOut() const override { return true; }
+    // The first page is read on a thread while the screen stays alive and
+    // offers Stop.
+    void whileReading(const std::function<void()>& work, engine::RunControl& control) override;
 
     // The preview opened last, while it is open.
     ReportPreview* lastPreview() const { return last_; }

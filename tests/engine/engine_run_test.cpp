@@ -85,11 +85,14 @@ protected:
         Settings s = saved_;
         s.dataSources = {{"admindsnv2", db_}};
         setSettings(s);
-        engine_.logOnServer("pdsodbc.dll", "admindsnv2", "Admin", "Admin", "secret");
-        engine_.setReportFileName(dir_.string() + "\\reports\\RPTMOVES.rpt");  // as the window composes it
-        engine_.setWindowTitle("Item Movement");
-        engine_.setParameterField(0, "strReportname;Moves of godown 2;true");
-        engine_.setParameterField(1, "@intGodownId;2;true");
+        prepare(engine_);
+    }
+    void prepare(Engine& engine) {
+        engine.logOnServer("pdsodbc.dll", "admindsnv2", "Admin", "Admin", "secret");
+        engine.setReportFileName(dir_.string() + "\\reports\\RPTMOVES.rpt");  // as the window composes it
+        engine.setWindowTitle("Item Movement");
+        engine.setParameterField(0, "strReportname;Moves of godown 2;true");
+        engine.setParameterField(1, "@intGodownId;2;true");
     }
     void TearDown() override {
         setSettings(saved_);
@@ -193,6 +196,14 @@ TEST_F(EngineRun, StoppedRunIsNeitherAnErrorNorEmpty) {
     EXPECT_EQ(engine_.outcome(), RunOutcome::Empty);
 }
 
+// A sink that, as the screen does, takes the run from its first page on.
+class FirstPageSink final : public PreviewSink {
+public:
+    void showPreview(const PreviewRequest&) override { ++shown; }
+    bool showsPagesAsLaidOut() const override { return true; }
+    int shown = 0;
+};
+
 TEST_F(EngineRun, StopEndsAStatementThatHasNotGivenItsFirstRow) {
     // A data set that would count for hours before its one row.
     std::ofstream(dir_ / "Reports" / "rptSlow.rpt") << R"toml(
@@ -205,18 +216,26 @@ SELECT count(*) AS Qty FROM c WHERE {selection}
 [[columns]]
 field = "Qty"
 )toml";
-    engine_.setReportFileName(dir_.string() + "\\reports\\rptSlow.rpt");
-    auto control = std::make_shared<RunControl>();
-    engine_.setRunControl(control);
-    std::thread stopper([control] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        control->stop();
-    });
-    engine_.setSelectionFormula("");
-    EXPECT_NO_THROW(engine_.run());
-    stopper.join();
-    EXPECT_EQ(engine_.outcome(), RunOutcome::Stopped);
-    EXPECT_EQ(engine_.document(), nullptr);
+    FirstPageSink firstPageSink;
+    Engine onScreen(&firstPageSink);
+    prepare(onScreen);
+    // Every row read before the pages (exports), and the first page read on its own (the screen).
+    for (Engine* engine : {&engine_, &onScreen}) {
+        SCOPED_TRACE(engine == &onScreen ? "first page" : "whole run");
+        engine->setReportFileName(dir_.string() + "\\reports\\rptSlow.rpt");
+        auto control = std::make_shared<RunControl>();
+        engine->setRunControl(control);
+        std::thread stopper([control] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            control->stop();
+        });
+        engine->setSelectionFormula("");
+        EXPECT_NO_THROW(engine->run());
+        stopper.join();
+        EXPECT_EQ(engine->outcome(), RunOutcome::Stopped);
+        EXPECT_EQ(engine->document(), nullptr);
+    }
+    EXPECT_EQ(firstPageSink.shown, 0);
     EXPECT_TRUE(host_.messages.empty());
 }
 
