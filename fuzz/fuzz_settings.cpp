@@ -2,6 +2,7 @@
 // read or refused with a QuarnelError; a connection string's description
 // never depends on its passwords, and once scrubbed every password in it
 // reads as the mask.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +44,12 @@ std::string rebuilt(const std::vector<ConnectionAttribute>& parts, const char* p
     return out;
 }
 
+bool sameParts(const std::vector<ConnectionAttribute>& a, const std::vector<ConnectionAttribute>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.key == y.key && x.value == y.value && x.braced == y.braced;
+    });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -59,7 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto parts = parseConnectionString(text);
     const std::string same = rebuilt(parts, nullptr);
-    if (describeConnectionString(same) == describeConnectionString(text) &&
+    // Only where the parts come back the same from their rebuilt text: a
+    // part with no key but an '=' ("=a=b", "={x;PWD=y}") has no text of its
+    // own here, and the comparison would be of two other strings.
+    if (sameParts(parseConnectionString(same), parts) &&
         describeConnectionString(rebuilt(parts, "hidden")) != describeConnectionString(same)) {
         std::abort();  // the description shows something of a password
     }
