@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "common/text.h"
+
 namespace quarnel::db {
 
 QuarnelError noCurrentRecord() {
@@ -20,6 +22,19 @@ QuarnelError itemNotFound(std::string_view nameOrIndex) {
 QuarnelError objectClosed(std::string_view object) {
     return QuarnelError(errnum::ConnectionClosed, fmt::format("quarnel.{}", object),
                         "Operation is not allowed when the object is closed.");
+}
+
+std::string statementForMessage(std::string_view sql) {
+    constexpr std::size_t kShown = 100;
+    std::string flat;
+    for (const char c : trimAny(sql, kWhiteSpace)) {
+        const bool blank = kWhiteSpace.find(c) != std::string_view::npos;
+        if (!blank) flat += c;
+        else if (!flat.empty() && flat.back() != ' ') flat += ' ';
+        if (flat.size() > kShown) break;
+    }
+    if (flat.size() <= kShown) return flat;
+    return std::string(utf8Prefix(flat, kShown)) + "...";
 }
 
 }  // namespace quarnel::db

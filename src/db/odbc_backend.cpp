@@ -287,7 +287,7 @@ private:
 
     void bindColumns() {
         SQLSMALLINT count = 0;
-        if (!succeeded(SQLNumResultCols(stmt_->h, &count))) fail("Reading the columns of \"" + statementText_ + "\" failed");
+        if (!succeeded(SQLNumResultCols(stmt_->h, &count))) fail("Reading the columns of \"" + statementForMessage(statementText_) + "\" failed");
         std::size_t rowBytes = 0;
         columns_.resize(static_cast<std::size_t>(count));
         for (SQLUSMALLINT i = 0; i < static_cast<SQLUSMALLINT>(count); ++i) {
@@ -295,7 +295,7 @@ private:
             SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
             SQLULEN size = 0;
             if (!succeeded(SQLDescribeColW(stmt_->h, i + 1, name, 512, &nameLength, &type, &size, &digits, &nullable))) {
-                fail("Reading the columns of \"" + statementText_ + "\" failed");
+                fail("Reading the columns of \"" + statementForMessage(statementText_) + "\" failed");
             }
             Column& c = columns_[i];
             c.name = utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(name),
@@ -375,7 +375,7 @@ private:
             if (indicator == SQL_NO_TOTAL || static_cast<std::size_t>(indicator) > capacity) {
                 throw QuarnelError(errnum::DatabaseError, kSource,
                                    fmt::format("The column {} of \"{}\" holds a text longer than {} characters",
-                                               c.name, statementText_, c.textChars));
+                                               c.name, statementForMessage(statementText_), c.textChars));
             }
             std::u16string text(static_cast<std::size_t>(indicator) / sizeof(char16_t), u'\0');
             std::memcpy(text.data(), cell, text.size() * sizeof(char16_t));
@@ -396,7 +396,7 @@ private:
             finish();
             return false;
         }
-        if (!succeeded(rc)) fail(fmt::format("Reading the rows of \"{}\" from {} failed", statementText_, describe_));
+        if (!succeeded(rc)) fail(fmt::format("Reading the rows of \"{}\" from {} failed", statementForMessage(statementText_), describe_));
         block_.resize(fetched_);
         for (SQLULEN r = 0; r < fetched_; ++r) {
             block_[r].reserve(columns_.size());
@@ -519,7 +519,7 @@ std::unique_ptr<Recordset> OdbcBackend::open(const std::string& sql, CursorType 
     }
     BoundParameters bound;
     // Both kinds read forward: a keyset recordset reads every row at once.
-    auto stmt = prepared(handles_, translateSuiteSql(sql, dialect_), sql, describe(), params, bound,
+    auto stmt = prepared(handles_, translateSuiteSql(sql, dialect_), statementForMessage(sql), describe(), params, bound,
                          SQL_CURSOR_FORWARD_ONLY);
     return std::make_unique<OdbcRecordset>(handles_, std::move(stmt), cursor, sql, describe(),
                                            dialect_ == Dialect::Postgres);
@@ -527,7 +527,7 @@ std::unique_ptr<Recordset> OdbcBackend::open(const std::string& sql, CursorType 
 
 void OdbcBackend::run(const std::string& sql, const std::vector<Value>& params) {
     BoundParameters bound;
-    prepared(handles_, sql, sql.size() > 200 ? sql.substr(0, 200) + "..." : sql, describe(), params, bound,
+    prepared(handles_, sql, statementForMessage(sql), describe(), params, bound,
              SQL_CURSOR_FORWARD_ONLY);
 }
 

@@ -142,7 +142,7 @@ private:
     bool step(std::vector<Value>& row) {
         const int rc = sqlite3_step(stmt_.get());
         if (rc == SQLITE_DONE) return false;
-        if (rc != SQLITE_ROW) sqliteError(db_.get(), rc, fmt::format("Reading the rows of \"{}\" failed", statementText_));
+        if (rc != SQLITE_ROW) sqliteError(db_.get(), rc, fmt::format("Reading the rows of \"{}\" failed", statementForMessage(statementText_)));
         row.clear();
         for (std::size_t i = 0; i < names_.size(); ++i) {
             row.push_back(columnValue(stmt_.get(), static_cast<int>(i), dateColumns_[i]));
@@ -233,7 +233,7 @@ std::unique_ptr<Recordset> SqliteBackend::open(const std::string& sql, CursorTyp
     const int rc = sqlite3_prepare_v2(db_.get(), translated.c_str(), static_cast<int>(translated.size()), &raw, &tail);
     StatementPtr stmt(raw, sqlite3_finalize);
     if (rc != SQLITE_OK) {
-        sqliteError(db_.get(), rc, fmt::format("The statement \"{}\" was rejected by {}", sql, describe()));
+        sqliteError(db_.get(), rc, fmt::format("The statement \"{}\" was rejected by {}", statementForMessage(sql), describe()));
     }
     if (!stmt) {
         throw QuarnelError(errnum::DatabaseError, kSource, "No statement to run: the command text is empty");
@@ -244,17 +244,17 @@ std::unique_ptr<Recordset> SqliteBackend::open(const std::string& sql, CursorTyp
     if (tailRc != SQLITE_OK || extra) {
         sqlite3_finalize(extra);
         throw QuarnelError(errnum::DatabaseError, kSource,
-                           fmt::format("The statement \"{}\" holds more than one statement", sql));
+                           fmt::format("The statement \"{}\" holds more than one statement", statementForMessage(sql)));
     }
     const int placeholders = sqlite3_bind_parameter_count(stmt.get());
     if (placeholders != static_cast<int>(params.size())) {
         throw QuarnelError(errnum::DatabaseError, kSource,
-                           fmt::format("The statement \"{}\" has {} placeholders but {} values were given", sql,
+                           fmt::format("The statement \"{}\" has {} placeholders but {} values were given", statementForMessage(sql),
                                        placeholders, params.size()));
     }
     for (std::size_t i = 0; i < params.size(); ++i) {
         const int brc = bindValue(stmt.get(), static_cast<int>(i) + 1, params[i]);
-        if (brc != SQLITE_OK) sqliteError(db_.get(), brc, fmt::format("Binding value {} of \"{}\" failed", i + 1, sql));
+        if (brc != SQLITE_OK) sqliteError(db_.get(), brc, fmt::format("Binding value {} of \"{}\" failed", i + 1, statementForMessage(sql)));
     }
     return std::make_unique<SqliteRecordset>(db_, std::move(stmt), cursor, sql);
 }

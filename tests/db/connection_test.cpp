@@ -124,6 +124,17 @@ TEST(Connection, BadInputGivesClearErrors) {
     EXPECT_NE(e.description().find("more than one statement"), std::string::npos) << e.description();
     e = errorOf([&] { con.execute("delete from godown"); });
     EXPECT_NE(e.description().find("readonly"), std::string::npos) << e.description();
+    // A report's long statement is named by its first words on one line; the
+    // database's reason still follows it.
+    std::string longStatement = "select GodownID,\n       GodownName";
+    for (int i = 0; i < 60; ++i) longStatement += ",\n       Rate * " + std::to_string(i) + " as R" + std::to_string(i);
+    longStatement += ",\n       lostcolumn\nfrom godown";
+    e = errorOf([&] { con.execute(longStatement); });
+    EXPECT_NE(e.description().find("\"select GodownID, GodownName, Rate * 0 as R0,"), std::string::npos) << e.description();
+    EXPECT_NE(e.description().find("...\" was rejected"), std::string::npos) << e.description();
+    EXPECT_NE(e.description().find("no such column: lostcolumn"), std::string::npos) << e.description();
+    EXPECT_EQ(e.description().find('\n'), std::string::npos) << e.description();
+    EXPECT_LT(e.description().size(), 300u) << e.description();
     // The connection still works after each refusal.
     EXPECT_EQ(con.execute("select count(*) from godown")->field(0).toInteger(), 2);
 }
