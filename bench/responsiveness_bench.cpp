@@ -4,6 +4,8 @@
 //
 //   - OK to the first preview page of the godown stock report (every item)
 //     beside the same statement limited to one page's rows (LIMIT);
+//   - paging back one page from the last page of that report (its rows are
+//     in the temporary file by then) beside the same step at page 3;
 //   - the godown stock report of two categories laid out to its last page
 //     beside its statement with every row stepped and every column read;
 //   - the report window opened (its whole load, the brand list included),
@@ -222,6 +224,27 @@ int main(int argc, char** argv) {
                 },
                 [&] { return millis([&] { stepAll(limited); }); });
         (void)pages;
+    }
+
+    // Paging back one page at the end of the whole stock report, where the
+    // rows are no longer in memory, beside the same step at its start.
+    {
+        ProgressiveSink sink;
+        engine::Engine engine(&sink);
+        runEngine(engine, stockRequest("", ""));
+        auto doc = sink.document;
+        doc->waitCounted();
+        const int pages = doc->pageCount();
+        compare("page back, all items", "last page to the one before", "page 3 to page 2 (floor)", runs,
+                [&] {
+                    doc->page(pages - 1);
+                    return millis([&] { doc->page(pages - 2); });
+                },
+                [&] {
+                    doc->page(2);
+                    return millis([&] { doc->page(1); });
+                });
+        std::cout << fmt::format("{:<22} {} records, {} pages\n\n", "", doc->recordCount(), pages);
     }
 
     // Two categories, laid out to the last page.

@@ -23,6 +23,11 @@ public:
 
     virtual bool eof() const = 0;
     virtual void moveNext() = 0;  // past the end: error 3021
+    // Moves up to count rows on, stopping at the end. A recordset that holds
+    // its rows can jump; the others step.
+    virtual void skip(long count) {
+        for (; count > 0 && !eof(); --count) moveNext();
+    }
     virtual int fieldCount() const = 0;
     virtual std::string fieldName(int index) const = 0;
     // Current row; at end of file: error 3021. Out-of-range index or unknown

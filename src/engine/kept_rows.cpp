@@ -103,6 +103,14 @@ public:
         if (rest_) rest_->moveNext();
         else settle();
     }
+    // Jumps over the kept rows (a page far back in a large report) instead
+    // of stepping through each of them.
+    void skip(long count) override {
+        if (count <= 0 || eof()) return;
+        if (rest_) return db::Recordset::skip(count);
+        at_ += count;
+        settle();
+    }
     int fieldCount() const override { return static_cast<int>(kept_.names().size()); }
     std::string fieldName(int index) const override { return kept_.names().at(static_cast<std::size_t>(index)); }
     const db::Value& field(int index) const override {
@@ -130,11 +138,11 @@ private:
         if (!spill_) {
             row_ = kept_.wait(at_);
             if (row_) return;
-            // Rows reach here in order from the first, so the spill is read
-            // from its first row, which follows the last one in memory.
+            // Rows reach here in order, so once past memory the spill
+            // holds every row after.
             spill_ = kept_.spillReader();
         }
-        if (spill_ && kept_.waitSpilled(at_) && spill_->read(spilled_)) {
+        if (spill_ && kept_.waitSpilled(at_) && spill_->readAt(at_ - kept_.limit(), spilled_)) {
             row_ = &spilled_;
             return;
         }
@@ -142,7 +150,7 @@ private:
         spill_.reset();
         if (kept_.whole()) return;  // past the last row
         rest_ = query_.open();
-        for (long skip = 0; skip < at_ && !rest_->eof(); ++skip) rest_->moveNext();
+        rest_->skip(at_);
     }
 
     const KeptRows& kept_;

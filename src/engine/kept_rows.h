@@ -47,6 +47,8 @@ public:
     // Every row of the data set is here.
     bool whole() const;
     long size() const;
+    // Rows past this many are spilled; row n is then spilled row n - limit.
+    long limit() const { return static_cast<long>(limit_); }
     const std::vector<std::string>& names() const { return names_; }
 
 private:

@@ -83,10 +83,9 @@ bool RowCursor::read(long n, Row& out) {
         rs_ = source_.open();
         at_ = 0;
     }
-    while (at_ < n) {
-        if (rs_->eof()) return false;
-        rs_->moveNext();
-        ++at_;
+    if (at_ < n) {
+        rs_->skip(n - at_);
+        at_ = n;
     }
     if (rs_->eof()) return false;
     out.resize(static_cast<std::size_t>(rs_->fieldCount()));

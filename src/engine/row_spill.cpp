@@ -110,6 +110,11 @@ RowSpill::~RowSpill() { ::close(fd_); }
 
 bool RowSpill::append(const Row& row) {
     if (abandoned()) return false;
+    const long n = readableRows_.load(std::memory_order_relaxed) + pendingRows_;
+    if (n % kMarkRows == 0) {
+        std::lock_guard lock(marksMutex_);
+        marks_.push_back(written_ + pending_.size());
+    }
     encode(pending_, row);
     ++pendingRows_;
     return pending_.size() < kBlockBytes || flush();
@@ -152,6 +157,10 @@ void RowSpill::reset() {
     written_ = 0;
     readableRows_.store(0);
     readableBytes_.store(0);
+    {
+        std::lock_guard lock(marksMutex_);
+        marks_.clear();
+    }
     if (::ftruncate(fd_, 0) != 0) abandoned_.store(true);
 }
 
@@ -178,17 +187,50 @@ bool RowSpill::Reader::fill(std::size_t need) {
     return buffer_.size() - pos_ >= need;
 }
 
-bool RowSpill::Reader::read(Row& out) {
+std::uint64_t RowSpill::markBefore(long n, long& markRow) const {
+    std::lock_guard lock(marksMutex_);
+    const auto k = std::min(static_cast<std::size_t>(n / kMarkRows), marks_.size() - 1);
+    markRow = static_cast<long>(k) * kMarkRows;
+    return marks_[k];
+}
+
+// Makes the row whose length comes next whole in the buffer.
+bool RowSpill::Reader::nextLength(std::uint32_t& length) {
     if (spill_.abandoned() || at_ >= spill_.readableRows()) return false;
-    if (!fill(sizeof(std::uint32_t))) return false;
-    std::uint32_t length;
+    if (!fill(sizeof length)) return false;
     std::memcpy(&length, buffer_.data() + pos_, sizeof length);
-    if (!fill(sizeof length + length)) return false;
+    return fill(sizeof length + length);
+}
+
+bool RowSpill::Reader::read(Row& out) {
+    std::uint32_t length;
+    if (!nextLength(length)) return false;
     const char* p = buffer_.data() + pos_ + sizeof length;
     decode(p, p + length, out);
     pos_ += sizeof length + length;
     ++at_;
     return true;
+}
+
+void RowSpill::Reader::jumpTo(long n) {
+    long markRow = 0;
+    const std::uint64_t offset = spill_.markBefore(n, markRow);
+    if (markRow <= at_ && at_ <= n) return;  // stepping on from here is as near
+    at_ = markRow;
+    offset_ = offset;
+    buffer_.clear();
+    pos_ = 0;
+}
+
+bool RowSpill::Reader::readAt(long n, Row& out) {
+    if (n < 0 || spill_.abandoned() || n >= spill_.readableRows()) return false;
+    if (n != at_) jumpTo(n);
+    // The rows between are passed by their lengths, not decoded.
+    for (std::uint32_t length; at_ < n; ++at_) {
+        if (!nextLength(length)) return false;
+        pos_ += sizeof length + length;
+    }
+    return read(out);
 }
 
 }  // namespace quarnel::engine

@@ -7,7 +7,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/report_model.h"
 
@@ -35,16 +37,22 @@ public:
     long readableRows() const { return readableRows_.load(std::memory_order_acquire); }
     bool abandoned() const { return abandoned_.load(std::memory_order_acquire); }
 
-    // Reads the rows in order from the first, from any thread, while the
-    // writer goes on.
+    // Reads the rows, from any thread, while the writer goes on.
     class Reader {
     public:
         explicit Reader(const RowSpill& spill) : spill_(spill) {}
         // The next row; false when it is not readable (yet).
         bool read(Row& out);
+        // Row n (0 for the first spilled); false when it is not readable
+        // (yet). A row far from the last one read is reached through the
+        // spill's marks, so paging back near the end of a large report does
+        // not decode every row before it.
+        bool readAt(long n, Row& out);
 
     private:
         bool fill(std::size_t need);
+        bool nextLength(std::uint32_t& length);
+        void jumpTo(long n);
 
         const RowSpill& spill_;
         long at_ = 0;
@@ -54,8 +62,12 @@ public:
     };
 
 private:
+    // Every this many rows the offset of the row is noted.
+    static constexpr long kMarkRows = 256;
+
     explicit RowSpill(int fd) : fd_(fd) {}
     bool writeOut();
+    std::uint64_t markBefore(long n, long& markRow) const;
 
     int fd_;
     std::string pending_;  // rows appended, not yet written
@@ -64,6 +76,8 @@ private:
     std::atomic<long> readableRows_{0};
     std::atomic<std::uint64_t> readableBytes_{0};
     std::atomic<bool> abandoned_{false};
+    mutable std::mutex marksMutex_;
+    std::vector<std::uint64_t> marks_;  // offset of row k * kMarkRows
 };
 
 }  // namespace quarnel::engine

@@ -65,6 +65,40 @@ TEST(KeptRows, RowsPastMemoryComeBackFromTheFileAndTheQueryIsNotRunAgain) {
     }
 }
 
+TEST(KeptRows, PagesReachTheirRowsByJumpsInAnyOrder) {
+    // Jumps forward and back, across memory, the file and its marks, past
+    // the end and back: every row read is the row counted there.
+    const auto rows = mixedRows(3000);
+    const long total = static_cast<long>(rows.size());
+    struct Case {
+        const char* label;
+        bool spill;
+        std::size_t counted;  // rows the count reached before it ended
+        int opens;
+    } cases[] = {
+        {"rows in memory and the file", true, rows.size(), 0},
+        {"no file: the rest read again", false, rows.size(), 7},
+        {"count stopped part-way", true, 1000, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto query = std::make_shared<MemoryRowSource>(kNames, rows);
+        auto kept = std::make_shared<KeptRows>(kNames, 7, c.spill);
+        for (std::size_t i = 0; i < c.counted; ++i) kept->add(rows[i]);
+        kept->finish(c.counted == rows.size());
+        const KeptRowSource source(kept, query);
+        RowCursor cursor(source, {0, 1, 2, 3, 4, 5});
+        for (long n : {0L, 2999L, 2998L, 5L, 6L, 7L, 8L, 262L, 263L, 264L, 1500L, 1499L, 2000L, 2999L, 3000L, 0L,
+                       3005L, 1234L, 999L, 1001L}) {
+            SCOPED_TRACE(n);
+            Row out;
+            ASSERT_EQ(cursor.read(n, out), n < total);
+            if (n < total) EXPECT_EQ(out, rows[static_cast<std::size_t>(n)]);
+        }
+        EXPECT_EQ(query->opens, c.opens);
+    }
+}
+
 TEST(KeptRows, AReaderWaitsForRowsStillBeingCounted) {
     const auto rows = mixedRows(20000);
     auto query = std::make_shared<MemoryRowSource>(kNames, rows);
