@@ -486,11 +486,11 @@ std::unique_ptr<StatementHandle> prepared(const std::shared_ptr<OdbcHandles>& ha
     auto stmt = std::make_unique<StatementHandle>(handles);
     if (!stmt->allocate()) {
         throw QuarnelError(errnum::DatabaseError, kSource,
-                           fmt::format("Cannot run \"{}\" on {}: {}", original, where, diagnostics(SQL_HANDLE_DBC, h.dbc)));
+                           fmt::format("Cannot run \"{}\" on {}: {}", statementForMessage(original), where, diagnostics(SQL_HANDLE_DBC, h.dbc)));
     }
     const auto rejected = [&] {
         return QuarnelError(errnum::DatabaseError, kSource,
-                            fmt::format("The statement \"{}\" was rejected by {}: {}", original, where,
+                            fmt::format("The statement \"{}\" was rejected by {}: {}", statementForMessage(original), where,
                                         diagnostics(SQL_HANDLE_STMT, stmt->h)));
     };
     SQLSetStmtAttr(stmt->h, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(cursorType), 0);
@@ -501,7 +501,7 @@ std::unique_ptr<StatementHandle> prepared(const std::shared_ptr<OdbcHandles>& ha
     SQLSMALLINT markers = 0;
     if (succeeded(SQLNumParams(stmt->h, &markers)) && markers != static_cast<SQLSMALLINT>(params.size())) {
         throw QuarnelError(errnum::DatabaseError, kSource,
-                           fmt::format("The statement \"{}\" has {} placeholders but {} values were given", original,
+                           fmt::format("The statement \"{}\" has {} placeholders but {} values were given", statementForMessage(original),
                                        markers, params.size()));
     }
     if (!succeeded(bindParameters(stmt->h, params, bound))) throw rejected();
@@ -519,7 +519,7 @@ std::unique_ptr<Recordset> OdbcBackend::open(const std::string& sql, CursorType 
     }
     BoundParameters bound;
     // Both kinds read forward: a keyset recordset reads every row at once.
-    auto stmt = prepared(handles_, translateSuiteSql(sql, dialect_), statementForMessage(sql), describe(), params, bound,
+    auto stmt = prepared(handles_, translateSuiteSql(sql, dialect_), sql, describe(), params, bound,
                          SQL_CURSOR_FORWARD_ONLY);
     return std::make_unique<OdbcRecordset>(handles_, std::move(stmt), cursor, sql, describe(),
                                            dialect_ == Dialect::Postgres);
@@ -527,7 +527,7 @@ std::unique_ptr<Recordset> OdbcBackend::open(const std::string& sql, CursorType 
 
 void OdbcBackend::run(const std::string& sql, const std::vector<Value>& params) {
     BoundParameters bound;
-    prepared(handles_, sql, statementForMessage(sql), describe(), params, bound,
+    prepared(handles_, sql, sql, describe(), params, bound,
              SQL_CURSOR_FORWARD_ONLY);
 }
 
