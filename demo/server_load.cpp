@@ -92,7 +92,17 @@ long long copyTable(sqlite3* source, db::OdbcBackend& server, const std::string&
 std::string serverSchemaDdl(std::string_view sqliteDdl) {
     std::string out;
     out.reserve(sqliteDdl.size() + 256);
-    for (const db::SqlToken& t : db::tokenizeSql(sqliteDdl)) {
+    const std::vector<db::SqlToken> tokens = db::tokenizeSql(sqliteDdl);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const db::SqlToken& t = tokens[i];
+        if (t.isWord("COLLATE")) {
+            // citext already compares as the file's NOCASE does, and BINARY
+            // is no collation the server knows: the clause and its name go.
+            while (i + 1 < tokens.size() && tokens[i + 1].kind == Kind::Space) ++i;
+            if (i + 1 < tokens.size()) ++i;
+            while (!out.empty() && out.back() == ' ') out.pop_back();
+            continue;
+        }
         if (t.isWord("TEXT")) {
             out += "citext";
         } else if (t.isWord("INTEGER")) {
@@ -206,7 +216,7 @@ void loadDemoIntoServer(const std::string& sqlitePath, const std::string& connec
             const long long rows = server.copy(file.handle(), table);
             say(fmt::format("{}: {} rows", table, rows));
         }
-        for (const std::string& statement : splitStatements(schema.indexes)) server.run(statement);
+        for (const std::string& statement : splitStatements(serverSchemaDdl(schema.indexes))) server.run(statement);
         for (const std::string& statement : splitStatements(schema.views)) server.run(statement);
         server.commit();
     } catch (...) {

@@ -5,6 +5,14 @@
 -- and "AGODOWN" are one table. Secondary indexes are created after the data
 -- is loaded (02_indexes.sql), views last (03_views.sql).
 --
+-- Texts that people type (names, codes, brands, remarks) are declared
+-- COLLATE NOCASE, so that a comparison, a sort, a group or a DISTINCT on them
+-- ignores letter case, as the suite's server does. quarnel gives NOCASE the
+-- server's full rule on its own connections (Müller = MÜLLER); the sqlite3
+-- shell reads the file with its own NOCASE, which folds ASCII letters only.
+-- Dates and internal keys stay plain TEXT. An index over a NOCASE column names
+-- COLLATE BINARY (02_indexes.sql), so its order means the same to both.
+--
 -- Where two tables meet in one statement with unqualified column names (the
 -- catalogue's "userid" and "Companyid", the bin card's "GDate"), only one of
 -- them carries that column, so the statement stays unambiguous.
@@ -19,15 +27,15 @@ CREATE TABLE demo_info (
 
 CREATE TABLE aCompanyMaster (
     CompanyId   INTEGER PRIMARY KEY,
-    CompanyName TEXT NOT NULL,
+    CompanyName TEXT COLLATE NOCASE NOT NULL,
     CurrencyId  INTEGER NOT NULL
 );
 
 CREATE TABLE aCurrencyMaster (
     CurrencyId   INTEGER NOT NULL,
     CompanyId    INTEGER NOT NULL,
-    CurrencyName TEXT NOT NULL,
-    Symbol       TEXT NOT NULL,
+    CurrencyName TEXT COLLATE NOCASE NOT NULL,
+    Symbol       TEXT COLLATE NOCASE NOT NULL,
     PRIMARY KEY (CompanyId, CurrencyId)
 );
 
@@ -44,7 +52,7 @@ CREATE TABLE ExchangeRateDetail (
 CREATE TABLE aDepartmentMaster (
     DepartmentId   INTEGER NOT NULL,
     CompanyId      INTEGER NOT NULL,
-    DepartmentName TEXT NOT NULL,
+    DepartmentName TEXT COLLATE NOCASE NOT NULL,
     DepCurrencyId  INTEGER NOT NULL,
     PRIMARY KEY (CompanyId, DepartmentId)
 );
@@ -52,28 +60,28 @@ CREATE TABLE aDepartmentMaster (
 CREATE TABLE aVendorMaster (
     VendorId   INTEGER PRIMARY KEY,
     CompanyId  INTEGER NOT NULL,
-    VendorName TEXT NOT NULL,
+    VendorName TEXT COLLATE NOCASE NOT NULL,
     CurrencyId INTEGER NOT NULL
 );
 
 CREATE TABLE aAccountMaster (
     AccountId   INTEGER PRIMARY KEY,
     CompanyId   INTEGER NOT NULL,
-    AccountName TEXT NOT NULL,
+    AccountName TEXT COLLATE NOCASE NOT NULL,
     CurrencyId  INTEGER NOT NULL
 );
 
 CREATE TABLE aCustomerMaster (
     CustomerId   INTEGER PRIMARY KEY,
     CompanyId    INTEGER NOT NULL,
-    CustomerName TEXT NOT NULL,
+    CustomerName TEXT COLLATE NOCASE NOT NULL,
     CurrencyId   INTEGER NOT NULL
 );
 
 -- Alias = 1 switches report names and captions to the texts of aAlias.
 CREATE TABLE aPackageSettings (
     CompanyId   INTEGER PRIMARY KEY,
-    PackageName TEXT NOT NULL,
+    PackageName TEXT COLLATE NOCASE NOT NULL,
     InventoryId INTEGER NOT NULL,
     Alias       INTEGER NOT NULL DEFAULT 0
 );
@@ -81,12 +89,12 @@ CREATE TABLE aPackageSettings (
 -- 1 replaces "Shop", 2 replaces "Godown".
 CREATE TABLE aAlias (
     AliasId INTEGER PRIMARY KEY,
-    Alias   TEXT NOT NULL
+    Alias   TEXT COLLATE NOCASE NOT NULL
 );
 
 CREATE TABLE adistributormaster (
     did       INTEGER PRIMARY KEY,
-    dname     TEXT NOT NULL,
+    dname     TEXT COLLATE NOCASE NOT NULL,
     CompanyId INTEGER NOT NULL
 );
 
@@ -94,32 +102,32 @@ CREATE TABLE adistributormaster (
 
 CREATE TABLE aGodown (
     GodownID     INTEGER PRIMARY KEY,
-    GodownCode   TEXT NOT NULL,
-    GodownName   TEXT NOT NULL,
+    GodownCode   TEXT COLLATE NOCASE NOT NULL,
+    GodownName   TEXT COLLATE NOCASE NOT NULL,
     CompanyID    INTEGER NOT NULL,
     DepartmentId INTEGER NOT NULL,
-    Address      TEXT,
+    Address      TEXT COLLATE NOCASE,
     Active       INTEGER NOT NULL DEFAULT 1
 );
 
 CREATE TABLE aShops (
     ShopID       INTEGER PRIMARY KEY,
-    ShopCode     TEXT NOT NULL,
-    ShopName     TEXT NOT NULL,
+    ShopCode     TEXT COLLATE NOCASE NOT NULL,
+    ShopName     TEXT COLLATE NOCASE NOT NULL,
     CompanyID    INTEGER NOT NULL,
     DepartmentId INTEGER NOT NULL
 );
 
 CREATE TABLE LOiLocation (
     lLocationID   INTEGER PRIMARY KEY,
-    lLocationName TEXT NOT NULL,
+    lLocationName TEXT COLLATE NOCASE NOT NULL,
     lCompanyID    INTEGER NOT NULL,
     lGodownID     INTEGER NOT NULL
 );
 
 CREATE TABLE LOsLocation (
     lLocationID   INTEGER PRIMARY KEY,
-    lLocationName TEXT NOT NULL,
+    lLocationName TEXT COLLATE NOCASE NOT NULL,
     lCompanyID    INTEGER NOT NULL,
     lshopID       INTEGER NOT NULL
 );
@@ -128,7 +136,7 @@ CREATE TABLE LOsLocation (
 CREATE TABLE loisettings (
     SettingID          INTEGER PRIMARY KEY,
     godownID           INTEGER NOT NULL,
-    defaultfetch       TEXT,
+    defaultfetch       TEXT COLLATE NOCASE,
     AllowNegativeStock INTEGER NOT NULL DEFAULT 0
 );
 
@@ -136,9 +144,9 @@ CREATE TABLE loisettings (
 
 CREATE TABLE aItemCategory (
     ItemCategoryID          INTEGER PRIMARY KEY,
-    CategoryCode            TEXT NOT NULL,
-    CategoryName            TEXT NOT NULL,
-    CategoryNameDescription TEXT NOT NULL,
+    CategoryCode            TEXT COLLATE NOCASE NOT NULL,
+    CategoryName            TEXT COLLATE NOCASE NOT NULL,
+    CategoryNameDescription TEXT COLLATE NOCASE NOT NULL,
     CompanyId               INTEGER NOT NULL,
     Active                  INTEGER NOT NULL DEFAULT 1
 );
@@ -152,13 +160,13 @@ CREATE TABLE aGodownItemCategory (
 
 CREATE TABLE aItem (
     ItemID           INTEGER PRIMARY KEY,
-    ItemCode         TEXT NOT NULL,
-    ItemDescription  TEXT NOT NULL,
+    ItemCode         TEXT COLLATE NOCASE NOT NULL,
+    ItemDescription  TEXT COLLATE NOCASE NOT NULL,
     ItemCategoryID   INTEGER NOT NULL,
-    Brand            TEXT,
-    ModelNo          TEXT,
-    Part_Code        TEXT,
-    Unit             TEXT NOT NULL,
+    Brand            TEXT COLLATE NOCASE,
+    ModelNo          TEXT COLLATE NOCASE,
+    Part_Code        TEXT COLLATE NOCASE,
+    Unit             TEXT COLLATE NOCASE NOT NULL,
     CostPrice        REAL NOT NULL,
     SellingPrice     REAL NOT NULL,
     SerialNoRequired INTEGER NOT NULL DEFAULT 0,
@@ -183,9 +191,9 @@ CREATE TABLE agodownDetail (
 -- Consignments the stock came in with; shipment 1 is the opening stock.
 CREATE TABLE aShipment (
     ShipmentID   INTEGER PRIMARY KEY,
-    ShipmentNo   TEXT NOT NULL,
+    ShipmentNo   TEXT COLLATE NOCASE NOT NULL,
     ShipmentDate TEXT NOT NULL,
-    Remarks      TEXT
+    Remarks      TEXT COLLATE NOCASE
 );
 
 -- Stock by godown, item, shipment and location: the sum of the ledger's
@@ -207,13 +215,13 @@ CREATE TABLE MOiItemSerialNo (
     snID           INTEGER PRIMARY KEY,
     snGodownID     INTEGER NOT NULL,
     snItemID       INTEGER NOT NULL,
-    snSerialNo     TEXT NOT NULL,
+    snSerialNo     TEXT COLLATE NOCASE NOT NULL,
     snShipmentID   INTEGER NOT NULL,
     snLocationID   INTEGER,
-    snStatus       TEXT NOT NULL,
+    snStatus       TEXT COLLATE NOCASE NOT NULL,
     snReceivedDate TEXT NOT NULL,
     snIssuedDate   TEXT,
-    snIssuedTo     TEXT
+    snIssuedTo     TEXT COLLATE NOCASE
 );
 
 -- Every line of every stock document, and the opening stock. A line carries
@@ -230,7 +238,7 @@ CREATE TABLE loiStockLedger (
     slLocationID  INTEGER NOT NULL,
     slShipmentID  INTEGER NOT NULL,
     slDate        TEXT NOT NULL,
-    slTransType   TEXT NOT NULL,
+    slTransType   TEXT COLLATE NOCASE NOT NULL,
     slTransID     INTEGER NOT NULL,
     slQty         REAL NOT NULL,
     slBadQty      REAL NOT NULL,
@@ -244,9 +252,9 @@ CREATE TABLE loiStockLedger (
 -- of its document numbers.
 CREATE TABLE aTransactionType (
     TransType   TEXT PRIMARY KEY,
-    TransName   TEXT NOT NULL,
-    HeaderTable TEXT,
-    Prefix      TEXT NOT NULL,
+    TransName   TEXT COLLATE NOCASE NOT NULL,
+    HeaderTable TEXT COLLATE NOCASE,
+    Prefix      TEXT COLLATE NOCASE NOT NULL,
     InterfaceId INTEGER
 );
 
@@ -255,14 +263,14 @@ CREATE TABLE aTransactionType (
 -- Arrival type: 'H' from head office, 'G' from another godown, 'S' from a shop.
 CREATE TABLE LOiArrivalHeader (
     ahArrivalID     INTEGER PRIMARY KEY,
-    ahArrivalNo     TEXT NOT NULL,
+    ahArrivalNo     TEXT COLLATE NOCASE NOT NULL,
     ahArrivalDate   TEXT NOT NULL,
-    ahArrivalType   TEXT NOT NULL,
+    ahArrivalType   TEXT COLLATE NOCASE NOT NULL,
     ahLocalGodownID INTEGER NOT NULL,
     ahGodownID      INTEGER,
     ahShopID        INTEGER,
     ahShipmentID    INTEGER,
-    ahRemarks       TEXT,
+    ahRemarks       TEXT COLLATE NOCASE,
     ahCancelled     INTEGER NOT NULL DEFAULT 0,
     ahUserID        INTEGER NOT NULL
 );
@@ -270,31 +278,31 @@ CREATE TABLE LOiArrivalHeader (
 -- Head office issue notes that despatches to shops are made against.
 CREATE TABLE ahqissuenoteheader (
     inhIssueNoteID INTEGER PRIMARY KEY,
-    inhIssueNoteNo TEXT NOT NULL,
+    inhIssueNoteNo TEXT COLLATE NOCASE NOT NULL,
     inhIssueDate   TEXT NOT NULL,
     INHGodownID    INTEGER NOT NULL,
-    inhRemarks     TEXT
+    inhRemarks     TEXT COLLATE NOCASE
 );
 
 CREATE TABLE MEiDespatchToShopheader (
     dhDespatchID  INTEGER PRIMARY KEY,
-    dhDespatchNo  TEXT NOT NULL,
+    dhDespatchNo  TEXT COLLATE NOCASE NOT NULL,
     dhDespatchDate TEXT NOT NULL,
     dhGodownID    INTEGER NOT NULL,
     dhShopID      INTEGER NOT NULL,
     dhIssueNoteID INTEGER,
-    dhRemarks     TEXT,
+    dhRemarks     TEXT COLLATE NOCASE,
     dhCancelled   INTEGER NOT NULL DEFAULT 0,
     dhUserID      INTEGER NOT NULL
 );
 
 CREATE TABLE MEiSpecialDespatchToShopheader (
     dhDespatchID   INTEGER PRIMARY KEY,
-    dhDespatchNo   TEXT NOT NULL,
+    dhDespatchNo   TEXT COLLATE NOCASE NOT NULL,
     dhDespatchDate TEXT NOT NULL,
     dhGodownID     INTEGER NOT NULL,
     dhShopID       INTEGER NOT NULL,
-    dhRemarks      TEXT,
+    dhRemarks      TEXT COLLATE NOCASE,
     dhCancelled    INTEGER NOT NULL DEFAULT 0,
     dhUserID       INTEGER NOT NULL
 );
@@ -303,23 +311,23 @@ CREATE TABLE MEiSpecialDespatchToShopheader (
 -- transfer, 'I' asset issue (the period summary of asset transfers reads 'I').
 CREATE TABLE LoiwriteoffHeader (
     whID        INTEGER PRIMARY KEY,
-    whNo        TEXT NOT NULL,
+    whNo        TEXT COLLATE NOCASE NOT NULL,
     whDate      TEXT NOT NULL,
-    whType      TEXT NOT NULL,
+    whType      TEXT COLLATE NOCASE NOT NULL,
     whGodownID  INTEGER NOT NULL,
-    whUserName  TEXT,
+    whUserName  TEXT COLLATE NOCASE,
     whVendorID  INTEGER,
-    whRemarks   TEXT,
+    whRemarks   TEXT COLLATE NOCASE,
     whCancelled INTEGER NOT NULL DEFAULT 0
 );
 
 CREATE TABLE MEiGodownTransferheader (
     gthDespatchID   INTEGER PRIMARY KEY,
-    gthDespatchNo   TEXT NOT NULL,
+    gthDespatchNo   TEXT COLLATE NOCASE NOT NULL,
     gthDespatchDate TEXT NOT NULL,
     gthFromGodownID INTEGER NOT NULL,
     gthToGodownID   INTEGER NOT NULL,
-    gthRemarks      TEXT,
+    gthRemarks      TEXT COLLATE NOCASE,
     gthCancelled    INTEGER NOT NULL DEFAULT 0,
     gthUserID       INTEGER NOT NULL
 );
@@ -327,45 +335,45 @@ CREATE TABLE MEiGodownTransferheader (
 -- Verification type: 'P' part (some items), 'T' total (every item of the godown).
 CREATE TABLE loiStockVerificationHeader (
     svhID             INTEGER PRIMARY KEY,
-    svhNo             TEXT NOT NULL,
+    svhNo             TEXT COLLATE NOCASE NOT NULL,
     svhDate           TEXT NOT NULL,
     svhGodownID       INTEGER NOT NULL,
-    svhType           TEXT NOT NULL,
-    svhVerificationBy TEXT,
-    svhRemarks        TEXT,
+    svhType           TEXT COLLATE NOCASE NOT NULL,
+    svhVerificationBy TEXT COLLATE NOCASE,
+    svhRemarks        TEXT COLLATE NOCASE,
     svhCancelled      INTEGER NOT NULL DEFAULT 0
 );
 
 CREATE TABLE LOiDamageClearingHeader (
     dchClearingID     INTEGER PRIMARY KEY,
-    dchClearingNo     TEXT NOT NULL,
+    dchClearingNo     TEXT COLLATE NOCASE NOT NULL,
     dchClearingDate   TEXT NOT NULL,
     dchGodownID       INTEGER NOT NULL,
-    dchClearingDoneBy TEXT,
-    dchRemarks        TEXT,
+    dchClearingDoneBy TEXT COLLATE NOCASE,
+    dchRemarks        TEXT COLLATE NOCASE,
     dchCancelled      INTEGER NOT NULL DEFAULT 0
 );
 
 CREATE TABLE LoiItemSplitHeader (
     ishID        INTEGER PRIMARY KEY,
-    ishNo        TEXT NOT NULL,
+    ishNo        TEXT COLLATE NOCASE NOT NULL,
     ishDate      TEXT NOT NULL,
     ishGodownID  INTEGER NOT NULL,
-    ishRemarks   TEXT,
+    ishRemarks   TEXT COLLATE NOCASE,
     ishCancelled INTEGER NOT NULL DEFAULT 0
 );
 
 -- Items found again after they had been written off, one row per item.
 CREATE TABLE loiStockRecovery (
     srID          INTEGER PRIMARY KEY,
-    srNo          TEXT NOT NULL,
+    srNo          TEXT COLLATE NOCASE NOT NULL,
     srDate        TEXT NOT NULL,
     srGodownID    INTEGER NOT NULL,
     srItemID      INTEGER NOT NULL,
     srLocationID  INTEGER NOT NULL,
     srQty         REAL NOT NULL,
-    srRecoveredBy TEXT,
-    srRemarks     TEXT,
+    srRecoveredBy TEXT COLLATE NOCASE,
+    srRemarks     TEXT COLLATE NOCASE,
     srCancelled   INTEGER NOT NULL DEFAULT 0
 );
 
@@ -373,21 +381,21 @@ CREATE TABLE loiStockRecovery (
 
 CREATE TABLE lousers (
     userid      INTEGER PRIMARY KEY,
-    username    TEXT NOT NULL,
-    fullname    TEXT,
+    username    TEXT COLLATE NOCASE NOT NULL,
+    fullname    TEXT COLLATE NOCASE,
     godownid    INTEGER NOT NULL,
     companyid   INTEGER NOT NULL,
-    designation TEXT,
+    designation TEXT COLLATE NOCASE,
     active      INTEGER NOT NULL DEFAULT 1
 );
 
 -- The suite's windows; ModuleCode 'inv' and 'invadm' are the inventory's.
 CREATE TABLE aInterface (
     InterfaceId   INTEGER PRIMARY KEY,
-    InterfaceName TEXT NOT NULL,
-    ModuleCode    TEXT NOT NULL,
+    InterfaceName TEXT COLLATE NOCASE NOT NULL,
+    ModuleCode    TEXT COLLATE NOCASE NOT NULL,
     PrefixNeeded  INTEGER NOT NULL DEFAULT 0,
-    Prefix        TEXT
+    Prefix        TEXT COLLATE NOCASE
 );
 
 CREATE TABLE loiUserRights (
@@ -406,19 +414,19 @@ CREATE TABLE loiUserRights (
 CREATE TABLE loiUserAuditHeader (
     ghID              INTEGER PRIMARY KEY,
     ghUserID          INTEGER NOT NULL,
-    ghUserFullName    TEXT,
+    ghUserFullName    TEXT COLLATE NOCASE,
     ghGodownId        INTEGER NOT NULL,
     ghInterfaceId     INTEGER NOT NULL,
     ghLoggedDateTime  TEXT NOT NULL,
     ghExitedDateTime  TEXT NOT NULL,
-    ghMachineName     TEXT
+    ghMachineName     TEXT COLLATE NOCASE
 );
 
 CREATE TABLE loiUserAuditDetail (
     gdID         INTEGER PRIMARY KEY,
     gdGhID       INTEGER NOT NULL,
-    gdAction     TEXT NOT NULL,
-    gdDocumentNo TEXT,
+    gdAction     TEXT COLLATE NOCASE NOT NULL,
+    gdDocumentNo TEXT COLLATE NOCASE,
     gdDateTime   TEXT NOT NULL
 );
 
@@ -426,21 +434,21 @@ CREATE TABLE loiUserAuditDetail (
 
 CREATE TABLE reportcategoryheader (
     repCatId   INTEGER PRIMARY KEY,
-    repCatName TEXT NOT NULL
+    repCatName TEXT COLLATE NOCASE NOT NULL
 );
 
 CREATE TABLE reportcategorydetail (
     RepCatId      INTEGER NOT NULL,
     RepDetailId   INTEGER NOT NULL,
-    RepDetailName TEXT NOT NULL,
-    RepConstant   TEXT NOT NULL,
+    RepDetailName TEXT COLLATE NOCASE NOT NULL,
+    RepConstant   TEXT COLLATE NOCASE NOT NULL,
     PRIMARY KEY (RepCatId, RepDetailId)
 );
 
 CREATE TABLE areports (
     ReportID       INTEGER PRIMARY KEY,
-    ReportName     TEXT NOT NULL,
-    Reportconst    TEXT NOT NULL,
+    ReportName     TEXT COLLATE NOCASE NOT NULL,
+    Reportconst    TEXT COLLATE NOCASE NOT NULL,
     ReportCatId    INTEGER NOT NULL,
     ReportDetailId INTEGER NOT NULL,
     reportactive   INTEGER NOT NULL DEFAULT 1
@@ -449,7 +457,7 @@ CREATE TABLE areports (
 CREATE TABLE aloreportrights (
     RightID    INTEGER PRIMARY KEY,
     reportid   INTEGER NOT NULL,
-    modulecode TEXT NOT NULL,
+    modulecode TEXT COLLATE NOCASE NOT NULL,
     userid     INTEGER NOT NULL,
     Companyid  INTEGER NOT NULL
 );

@@ -12,9 +12,9 @@
 CREATE INDEX ixGodownItemCategoryCategory ON aGodownItemCategory (CategoryId);
 -- Category first, then brand: the items of a category, and the brand list of
 -- the report window's load read from the index alone, never the item rows.
-CREATE INDEX ixItemCategoryBrand ON aItem (ItemCategoryID, Brand);
-CREATE INDEX ixItemCode ON aItem (ItemCode);
-CREATE INDEX ixItemBrand ON aItem (Brand);
+CREATE INDEX ixItemCategoryBrand ON aItem (ItemCategoryID, Brand COLLATE BINARY);
+CREATE INDEX ixItemCode ON aItem (ItemCode COLLATE BINARY);
+CREATE INDEX ixItemBrand ON aItem (Brand COLLATE BINARY);
 CREATE UNIQUE INDEX ixGodownDetailGodownItem ON agodownDetail (GodownID, ItemID);
 CREATE INDEX ixGodownDetailItem ON agodownDetail (ItemID);
 CREATE INDEX ixLocationGodown ON LOiLocation (lGodownID);
@@ -25,7 +25,7 @@ CREATE INDEX ixGodownStockGodownItem ON MOiGodownStock (gsGodownID, gsItemID);
 CREATE INDEX ixGodownStockItem ON MOiGodownStock (gsItemID);
 CREATE INDEX ixSerialGodownItem ON MOiItemSerialNo (snGodownID, snItemID);
 
-CREATE INDEX ixLedgerGodownDate ON loiStockLedger (slGodownID, slDate, slTransType, slTransID);
+CREATE INDEX ixLedgerGodownDate ON loiStockLedger (slGodownID, slDate, slTransType COLLATE BINARY, slTransID);
 CREATE INDEX ixLedgerItemGodownDate ON loiStockLedger (slItemID, slGodownID, slDate);
 
 CREATE INDEX ixArrivalGodownDate ON LOiArrivalHeader (ahLocalGodownID, ahArrivalDate);

@@ -12,6 +12,7 @@
 #include "common/text.h"
 #include "db/db_errors.h"
 #include "db/sqlite_dialect.h"
+#include "db/sqlite_text_rules.h"
 
 namespace quarnel::db {
 
@@ -183,6 +184,9 @@ SqliteBackend::SqliteBackend(std::string path) : path_(std::move(path)) {
     if (rc != SQLITE_OK) sqliteError(raw, rc, fmt::format("Cannot open the database file {}", path_));
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, 5000);
+    if (const int trc = registerTextRules(raw); trc != SQLITE_OK) {
+        sqliteError(raw, trc, fmt::format("Cannot prepare the text comparison of {}", path_));
+    }
     // SQLite reads the file lazily: ask it something now, so a file that is
     // no database fails here with its name rather than at the first query.
     sqlite3_stmt* probe = nullptr;

@@ -1,5 +1,7 @@
 #include "engine/band_stream.h"
 
+#include "common/text_compare.h"
+
 namespace quarnel::engine {
 
 namespace {
@@ -76,10 +78,22 @@ void BandStream::advance() {
     buildBands();
 }
 
+namespace {
+
+// Keys break a group as the statement's sort orders them: texts that differ
+// only in letter case ("KIRAN MENON", "Kiran Menon") sort together on every
+// backend, so they are one group, printed under the first row's spelling.
+bool sameGroupKey(const db::Value& a, const db::Value& b) {
+    if (a.type() == db::Value::Type::Text && b.type() == db::Value::Type::Text) return sameText(a.toText(), b.toText());
+    return a == b;
+}
+
+}  // namespace
+
 int BandStream::firstChange(const Row& a, const Row& b) const {
     for (int level = 0; level < model_.groupCount(); ++level) {
         const int slot = model_.groupIndex[level];
-        if (!(a[slot] == b[slot])) return level;
+        if (!sameGroupKey(a[slot], b[slot])) return level;
     }
     return model_.groupCount();
 }
