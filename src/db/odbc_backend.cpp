@@ -329,17 +329,27 @@ private:
     // A server that folds unquoted names to lower case hands "arrivalid" back
     // for "ArrivalID": the name takes the spelling the statement gives it, as
     // the suite's server keeps it (a list view shows it as its heading).
+    // An alias (a name after AS) is the column's name wherever else the same
+    // word occurs (v.shipmentno ... AS ShipmentNo); without one, the first
+    // occurrence gives the spelling.
     void spellNamesAsWritten() {
+        std::vector<const SqlToken*> words;
         const std::vector<SqlToken> tokens = tokenizeSql(statementText_);
+        for (const SqlToken& t : tokens) {
+            if (t.kind != SqlToken::Kind::Space && t.kind != SqlToken::Kind::Comment) words.push_back(&t);
+        }
         for (Column& c : columns_) {
             // A quoted name keeps its case on the server already.
             if (c.name != toLowerAscii(c.name)) continue;
-            for (const SqlToken& t : tokens) {
-                if (t.kind == SqlToken::Kind::Word && equalsIgnoringCase(t.text, c.name)) {
-                    c.name = std::string(t.text);
-                    break;
-                }
+            const SqlToken* first = nullptr;
+            const SqlToken* alias = nullptr;
+            for (std::size_t k = 0; k < words.size() && !alias; ++k) {
+                const SqlToken& t = *words[k];
+                if (t.kind != SqlToken::Kind::Word || !equalsIgnoringCase(t.text, c.name)) continue;
+                if (!first) first = &t;
+                if (k > 0 && words[k - 1]->isWord("as")) alias = &t;
             }
+            if (alias || first) c.name = std::string((alias ? alias : first)->text);
         }
     }
 
@@ -519,7 +529,9 @@ std::unique_ptr<Recordset> OdbcBackend::open(const std::string& sql, CursorType 
     }
     BoundParameters bound;
     // Both kinds read forward: a keyset recordset reads every row at once.
-    auto stmt = prepared(handles_, translateSuiteSql(sql, dialect_), sql, describe(), params, bound,
+    std::string translated = translateSuiteSql(sql, dialect_);
+    if (dialect_ == Dialect::Postgres) translated = typePlaceholders(translated, params);
+    auto stmt = prepared(handles_, translated, sql, describe(), params, bound,
                          SQL_CURSOR_FORWARD_ONLY);
     return std::make_unique<OdbcRecordset>(handles_, std::move(stmt), cursor, sql, describe(),
                                            dialect_ == Dialect::Postgres);

@@ -1,6 +1,7 @@
 #include "db/sqlite_dialect.h"
 
 #include <cctype>
+#include <cstdint>
 #include <vector>
 
 #include "common/text.h"
@@ -85,6 +86,17 @@ std::vector<bool> comparedLiterals(const std::vector<const SqlToken*>& tokens) {
     return compared;
 }
 
+// The pattern after the LIKE at words[k] is one literal or placeholder with
+// no ESCAPE after it (a pattern built by an expression is left alone).
+bool likePatternNamesNoEscape(const std::vector<const SqlToken*>& words, std::size_t k) {
+    if (k + 1 >= words.size()) return false;
+    const SqlToken& pattern = *words[k + 1];
+    if (pattern.kind != Kind::String && pattern.text != "?") return false;
+    if (k + 2 >= words.size()) return true;
+    const SqlToken& after = *words[k + 2];
+    return !after.isWord("escape") && !after.isWord("collate") && after.text != "|" && after.text != "+";
+}
+
 }  // namespace
 
 std::optional<DateTime> parseSuiteDateLiteral(std::string_view text) {
@@ -131,6 +143,7 @@ std::string translateSuiteSql(std::string_view sql, Dialect dialect) {
     std::string out;
     out.reserve(sql.size() + 16);
     std::size_t w = 0;  // index of the next significant token in `words`
+    bool likeWithoutEscape = false;  // the next token is the pattern of a LIKE that names no escape
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const SqlToken& t = tokens[i];
         if (!significant(t)) {
@@ -140,6 +153,19 @@ std::string translateSuiteSql(std::string_view sql, Dialect dialect) {
         const std::size_t k = w++;
         if (t.kind == Kind::Bracketed) {
             out += quotedName(t.text);
+        } else if (t.isWord("like") && dialect == Dialect::Postgres) {
+            // The suite's LIKE ignores letter case whatever its operands are
+            // (two texts bound as parameters included); ILIKE is that on the
+            // server, citext columns or not.
+            out += "ilike";
+            likeWithoutEscape = likePatternNamesNoEscape(words, k);
+        } else if (likeWithoutEscape) {
+            // PostgreSQL reads a backslash in a pattern as an escape unless
+            // told otherwise; the suite's LIKE knows no escape but the one a
+            // statement names.
+            out += t.text;
+            out += " escape ''";
+            likeWithoutEscape = false;
         } else if (t.isWord("isnull") && k + 1 < words.size() && words[k + 1]->text == "(") {
             out += dialect == Dialect::Sqlite ? "ifnull" : "coalesce";
         } else if (t.kind == Kind::String && compared[k]) {
@@ -153,6 +179,32 @@ std::string translateSuiteSql(std::string_view sql, Dialect dialect) {
             out += ' ';
         } else {
             out += t.text;
+        }
+    }
+    return out;
+}
+
+std::string typePlaceholders(std::string_view sql, const std::vector<Value>& params) {
+    std::string out;
+    out.reserve(sql.size() + 24 * params.size());
+    std::size_t next = 0;
+    for (const SqlToken& t : tokenizeSql(sql)) {
+        if (t.kind != Kind::Other || t.text != "?" || next >= params.size()) {
+            out += t.text;
+            continue;
+        }
+        const Value& value = params[next++];
+        switch (value.type()) {
+        case Value::Type::Integer: {
+            // int where it fits, so a function taking an int (most of the
+            // server's) still finds itself; int widens to bigint on its own.
+            const long long n = value.toInteger();
+            out += n >= INT32_MIN && n <= INT32_MAX ? "CAST(? AS integer)" : "CAST(? AS bigint)";
+            break;
+        }
+        case Value::Type::Boolean: out += "CAST(? AS integer)"; break;
+        case Value::Type::Double: out += "CAST(? AS double precision)"; break;
+        default: out += t.text; break;  // a text takes the type of what it meets, as a literal does
         }
     }
     return out;

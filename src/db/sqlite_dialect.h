@@ -13,8 +13,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/datetime.h"
+#include "db/value.h"
 
 namespace quarnel::db {
 
@@ -22,6 +24,12 @@ enum class Dialect { SqlServer, Sqlite, Postgres };
 
 std::string translateSuiteSql(std::string_view sql, Dialect dialect);
 std::string translateToSqlite(std::string_view sql);  // translateSuiteSql(sql, Dialect::Sqlite)
+
+// PostgreSQL is handed parameters without a type by its ODBC driver, so two
+// numbers bound against each other would compare as texts ('4' >= '12'):
+// each placeholder of a number becomes a cast to its type. Texts stay as
+// they are, to take the type of the column they meet.
+std::string typePlaceholders(std::string_view sql, const std::vector<Value>& params);
 
 // The dialect for a server by the DBMS name its driver reports: "Microsoft
 // SQL Server" and the like take statements as written, "PostgreSQL" gets its

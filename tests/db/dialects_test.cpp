@@ -19,7 +19,10 @@ TEST(Dialects, EachServerGetsItsOwnForm) {
          "select coalesce(a.part_code,'')part_code, \"Arrival No\" from t"},
         {"where a.itemcategoryid =17and d >= '2026/Dec/04' and x like '%isnull(%'",
          "where a.itemcategoryid =17 and d >= '2026-12-04' and x like '%isnull(%'",
-         "where a.itemcategoryid =17 and d >= '2026-12-04' and x like '%isnull(%'"},
+         "where a.itemcategoryid =17 and d >= '2026-12-04' and x ilike '%isnull(%' escape ''"},
+        {"where a like ? and b like '%x\\%' escape '\\' and c not like '%' || d",
+         "where a like ? and b like '%x\\%' escape '\\' and c not like '%' || d",
+         "where a ilike ? escape '' and b ilike '%x\\%' escape '\\' and c not ilike '%' || d"},
         {"select distinct(ItemID) from t where n = ? and x isnull",
          "select distinct(ItemID) from t where n = ? and x isnull",
          "select distinct(ItemID) from t where n = ? and x isnull"},
@@ -29,6 +32,15 @@ TEST(Dialects, EachServerGetsItsOwnForm) {
         EXPECT_EQ(translateSuiteSql(c.suite, Dialect::Sqlite), c.sqlite);
         EXPECT_EQ(translateSuiteSql(c.suite, Dialect::Postgres), c.postgres);
     }
+}
+
+TEST(Dialects, NumbersBoundForTheServerCarryTheirType) {
+    using quarnel::db::Value;
+    EXPECT_EQ(quarnel::db::typePlaceholders("select 1 where ? >= ? and x = '?' and y like ? and z = ? and d = ?",
+                                            {Value(4LL), Value(12.5), Value(std::string("A%")), Value(), Value(true)}),
+              "select 1 where CAST(? AS integer) >= CAST(? AS double precision) and x = '?' and y like ? and z = ? "
+              "and d = CAST(? AS integer)");
+    EXPECT_EQ(quarnel::db::typePlaceholders("select ?", {Value(5000000000LL)}), "select CAST(? AS bigint)");
 }
 
 TEST(Dialects, ChosenByTheDbmsNameTheDriverReports) {
