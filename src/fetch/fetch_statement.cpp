@@ -98,8 +98,9 @@ std::string doubleApostrophes(std::string_view text) {
 
 std::string containsCondition(const std::string& column, std::string_view text) {
     // Without a pattern character the text needs no escape clause, and the
-    // statement keeps its plain form.
-    const bool escaped = std::any_of(text.begin(), text.end(), isPatternChar);
+    // statement keeps its plain form. A backslash needs one too: PostgreSQL
+    // reads it as LIKE's escape unless the statement names another.
+    const bool escaped = std::any_of(text.begin(), text.end(), [](char ch) { return isPatternChar(ch) || ch == kLikeEscape; });
     std::string pattern;
     pattern.reserve(text.size() + 4);
     for (char ch : text) {

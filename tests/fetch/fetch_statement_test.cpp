@@ -102,7 +102,8 @@ TEST(FetchStatement, TypedTextIsSearchedForAsText) {
         {"50%", "a.brand like '%50\\%%' escape '\\'"},
         {"a_b", "a.brand like '%a\\_b%' escape '\\'"},
         {"[x]", "a.brand like '%\\[x]%' escape '\\'"},
-        {"back\\slash", "a.brand like '%back\\slash%'"},           // no pattern character: no clause
+        {"back\\slash", "a.brand like '%back\\\\slash%' escape '\\'"},  // PostgreSQL reads a backslash as LIKE's escape
+        {"plain text", "a.brand like '%plain text%'"},                  // no pattern character: no clause
         {"10%\\", "a.brand like '%10\\%\\\\%' escape '\\'"},      // the escape character escaped once named
         {"Müller", "a.brand like '%Müller%'"},
         {"x' or 1=1; drop table aitem; --", "a.brand like '%x'' or 1=1; drop table aitem; --%'"},
