@@ -1,5 +1,8 @@
 // The window's life: loading, the report tree, the F3 short cut, unloading.
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/report_row.h"
 #include "common/error.h"
@@ -124,13 +127,29 @@ void frmnewReport::Loadreports() {
         tree.addNode("", "ROOT", "Reports", kImageClosed);
         tree.setNodeBold("ROOT", true);
 
-        auto categories = suite::runStatement(ctx.connection, categoryStatement(ctx), db::CursorType::Keyset);
-        while (!categories->eof()) {
-            const std::string categoryKey = categories->field("RepConstant").toText();
-            tree.addNode("ROOT", categoryKey, categories->field("RepDetailName").toText(), kImageClosed);
+        // The statement leaves the order open and the backends differ in it:
+        // the categories come in the order the suite numbers them.
+        struct Category {
+            std::string key;
+            std::string name;
+            std::int64_t detailId;
+        };
+        std::vector<Category> categories;
+        {
+            auto rows = suite::runStatement(ctx.connection, categoryStatement(ctx), db::CursorType::Keyset);
+            for (; !rows->eof(); rows->moveNext()) {
+                categories.push_back({rows->field("RepConstant").toText(), rows->field("RepDetailName").toText(),
+                                      rows->field("RepDetailId").toInteger()});
+            }
+            rows->close();
+        }
+        std::stable_sort(categories.begin(), categories.end(),
+                         [](const Category& a, const Category& b) { return a.detailId < b.detailId; });
+        for (const Category& category : categories) {
+            const std::string& categoryKey = category.key;
+            tree.addNode("ROOT", categoryKey, category.name, kImageClosed);
 
-            auto reports =
-                suite::runStatement(ctx.connection, reportStatement(ctx, categories->field("RepDetailId").toInteger()));
+            auto reports = suite::runStatement(ctx.connection, reportStatement(ctx, category.detailId));
             while (!reports->eof()) {
                 try {
                     tree.addNode(categoryKey, reports->field("Reportconst").toText(),
@@ -145,9 +164,7 @@ void frmnewReport::Loadreports() {
                 reports->moveNext();
             }
             reports->close();
-            categories->moveNext();
         }
-        categories->close();
     });
 }
 
