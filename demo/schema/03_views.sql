@@ -75,7 +75,9 @@ SELECT godownid, itemid, itemcode, itemdescription, itemcategoryid, categoryname
 FROM vwgodownstockitemwithnegative
 WHERE stock <= 0;
 
--- Stock of the items that expire, by location and shipment.
+-- Stock of the items that expire, by location and shipment. stockid is the
+-- stock row's own id: an item can hold two batches of one expiry day, and a
+-- report can list those in one order only by something that differs.
 CREATE VIEW vwExpiryItemDetails AS
 SELECT s.gsGodownID       AS godownid,
        s.gsItemID         AS itemid,
@@ -90,7 +92,8 @@ SELECT s.gsGodownID       AS godownid,
        sh.ShipmentNo      AS shipmentno,
        s.gsExpiryDate     AS expiryDate,
        s.gsStock          AS stock,
-       s.gsBadStock       AS badstock
+       s.gsBadStock       AS badstock,
+       s.gsStockID        AS stockid
 FROM MOiGodownStock s
 JOIN aItem i ON i.ItemID = s.gsItemID
 JOIN aItemCategory c ON c.ItemCategoryID = i.ItemCategoryID
@@ -99,6 +102,8 @@ LEFT JOIN aShipment sh ON sh.ShipmentID = s.gsShipmentID
 WHERE s.gsExpiryDate IS NOT NULL AND (s.gsStock <> 0 OR s.gsBadStock <> 0);
 
 -- Serial numbers with their items: in stock ('S') and issued ('I').
+-- serialnoid is the row's own id, since nothing stops one serial number from
+-- coming in twice (two godowns, or again after it was issued).
 CREATE VIEW vwItemSerialNo AS
 SELECT n.snGodownID      AS godownid,
        n.snItemID        AS itemid,
@@ -115,7 +120,8 @@ SELECT n.snGodownID      AS godownid,
        l.lLocationName   AS locationname,
        n.snReceivedDate  AS receiveddate,
        n.snIssuedDate    AS issueddate,
-       n.snIssuedTo      AS issuedto
+       n.snIssuedTo      AS issuedto,
+       n.snID            AS serialnoid
 FROM MOiItemSerialNo n
 JOIN aItem i ON i.ItemID = n.snItemID
 JOIN aItemCategory c ON c.ItemCategoryID = i.ItemCategoryID
@@ -201,7 +207,8 @@ FROM LoiItemSplitHeader h
 JOIN loiStockLedger l ON l.slGodownID = h.ishGodownID AND l.slDate = h.ishDate
                      AND l.slTransType = 'IS' AND l.slTransID = h.ishID;
 
--- Arrivals from head office: what was sent against what arrived.
+-- Arrivals from head office: what was sent against what arrived, one row
+-- per arrival line (arrivaldetailid; one item can come in on several lines).
 CREATE VIEW vwDespatchArrivalDiff AS
 SELECT h.ahArrivalID      AS ahArrivalID,
        h.ahArrivalNo      AS ahArrivalNo,
@@ -215,7 +222,8 @@ SELECT h.ahArrivalID      AS ahArrivalID,
        d.adSentQty        AS despatchqty,
        d.adQty + d.adBadQty AS arrivalqty,
        d.adBadQty         AS damagedqty,
-       d.adQty + d.adBadQty - d.adSentQty AS difference
+       d.adQty + d.adBadQty - d.adSentQty AS difference,
+       d.adArrivalDetailID AS arrivaldetailid
 FROM LOiArrivalHeader h
 JOIN LOiArrivalDetail d ON d.adArrivalID = h.ahArrivalID
 JOIN aItem i ON i.ItemID = d.adItemID
@@ -223,7 +231,8 @@ LEFT JOIN aShipment sh ON sh.ShipmentID = h.ahShipmentID
 WHERE h.ahCancelled = 0 AND h.ahArrivalType = 'H';
 
 -- Despatches to shops: what the shop asked for, what left the godown and
--- what the shop received.
+-- what the shop received, one row per despatch line (despatchdetailid; one
+-- item can go out on several lines, from different shipments).
 CREATE VIEW vwGoodReqDespArrDtls AS
 SELECT h.dhDespatchID     AS dhDespatchID,
        h.dhDespatchNo     AS dhDespatchNo,
@@ -238,14 +247,17 @@ SELECT h.dhDespatchID     AS dhDespatchID,
        d.ddQty            AS despatchqty,
        d.ddReceivedQty    AS arrivalqty,
        d.ddRequestQty - d.ddQty  AS requestdespatchdiff,
-       d.ddQty - d.ddReceivedQty AS despatcharrivaldiff
+       d.ddQty - d.ddReceivedQty AS despatcharrivaldiff,
+       d.ddDespatchDetailID AS despatchdetailid
 FROM MEiDespatchToShopheader h
 JOIN MEiDespatchToShopDetail d ON d.ddDespatchID = h.dhDespatchID
 JOIN aItem i ON i.ItemID = d.ddItemID
 JOIN aShops s ON s.ShopID = h.dhShopID
 WHERE h.dhCancelled = 0;
 
--- Items despatched to shops, one row per despatch line.
+-- Items despatched to shops, one row per despatch line (despatchdetailid;
+-- one item can go out on several lines of a despatch, from different
+-- shipments).
 CREATE VIEW vwdespatchtoshop AS
 SELECT h.dhDespatchID     AS dhdespatchid,
        h.dhDespatchNo     AS dhdespatchno,
@@ -260,7 +272,8 @@ SELECT h.dhDespatchID     AS dhdespatchid,
        i.Brand            AS brand,
        d.ddQty            AS qty,
        d.ddRate           AS rate,
-       d.ddQty * d.ddRate AS value
+       d.ddQty * d.ddRate AS value,
+       d.ddDespatchDetailID AS despatchdetailid
 FROM MEiDespatchToShopheader h
 JOIN MEiDespatchToShopDetail d ON d.ddDespatchID = h.dhDespatchID
 JOIN aItem i ON i.ItemID = d.ddItemID
