@@ -1,16 +1,16 @@
 #include "engine/band_stream.h"
 
 #include "common/text_compare.h"
+#include "engine/cell_format.h"
 
 namespace quarnel::engine {
 
 namespace {
 
-double numeric(const db::Value& v) {
-    using T = db::Value::Type;
-    if (v.type() == T::Integer || v.type() == T::Double) return v.toDouble();
-    if (v.type() == T::Text && v.isNumeric()) return v.toDouble();
-    return 0;
+// What a summed cell adds: the number it prints, exactly; anything else adds nothing.
+Decimal numeric(const db::Value& v) {
+    const Cell cell = typedCell(v, ColumnType::Number);
+    return cell.kind == Cell::Kind::Number ? cell.number : Decimal();
 }
 
 void addTo(SplitSums& split, const db::Value& key, const Row& row, const std::vector<int>& slots) {
@@ -18,7 +18,7 @@ void addTo(SplitSums& split, const db::Value& key, const Row& row, const std::ve
     if (k < 0) {
         k = static_cast<int>(split.keys.size());
         split.keys.push_back(key);
-        split.sums.emplace_back(slots.size(), 0.0);
+        split.sums.emplace_back(slots.size(), Decimal());
         split.counts.push_back(0);
     }
     for (std::size_t s = 0; s < slots.size(); ++s) split.sums[k][s] += numeric(row[slots[s]]);
@@ -43,9 +43,9 @@ BandStream::BandStream(const ReportModel& model, const RowSource& source, std::v
 
 Accumulators BandStream::emptyAccumulators() const {
     Accumulators a;
-    for (const auto& sums : model_.subtotalIndex) a.sums.emplace_back(sums.size(), 0.0);
+    for (const auto& sums : model_.subtotalIndex) a.sums.emplace_back(sums.size(), Decimal());
     a.counts.assign(model_.subtotalIndex.size(), 0);
-    a.totals.assign(model_.totalIndex.size(), 0.0);
+    a.totals.assign(model_.totalIndex.size(), Decimal());
     a.groupSplits.resize(model_.subtotalIndex.size());
     return a;
 }
@@ -136,7 +136,7 @@ const Band& BandStream::emit() {
     emitted_ = bands_[phase_];
     switch (emitted_.kind) {
         case BandKind::GroupHeader:
-            std::fill(acc_.sums[emitted_.level].begin(), acc_.sums[emitted_.level].end(), 0.0);
+            std::fill(acc_.sums[emitted_.level].begin(), acc_.sums[emitted_.level].end(), Decimal());
             acc_.counts[emitted_.level] = 0;
             acc_.groupSplits[emitted_.level] = {};
             open_ = emitted_.level + 1;

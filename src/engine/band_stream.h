@@ -5,6 +5,8 @@
 // checkpoint) is all a page needs to be printed again from its own rows.
 #include <vector>
 
+#include "common/decimal.h"
+
 #include "engine/report_model.h"
 #include "engine/row_source.h"
 
@@ -22,7 +24,7 @@ struct Band {
 // Sums kept apart for each value of a field, in the order the values come.
 struct SplitSums {
     std::vector<db::Value> keys;
-    std::vector<std::vector<double>> sums;  // per key, per summed column
+    std::vector<std::vector<Decimal>> sums;  // per key, per summed column
     std::vector<long> counts;               // rows per key
 
     int find(const db::Value& key) const;
@@ -31,9 +33,9 @@ struct SplitSums {
 };
 
 struct Accumulators {
-    std::vector<std::vector<double>> sums;  // per group level, per subtotal
+    std::vector<std::vector<Decimal>> sums;  // per group level, per subtotal
     std::vector<long> counts;                // rows per group level
-    std::vector<double> totals;              // per grand total sum
+    std::vector<Decimal> totals;              // per grand total sum
     long totalCount = 0;
     std::vector<SplitSums> groupSplits;  // per group level; used where the group splits its totals
     SplitSums totalSplits;

@@ -2,21 +2,18 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "common/date_format.h"
 #include "common/settings.h"
+#include "common/text.h"
 
 namespace quarnel::engine {
 
 namespace {
 
-Cell numberCell(double v) {
-    Cell c;
-    c.kind = Cell::Kind::Number;
-    c.number = v;
-    return c;
-}
 
 Cell textCell(std::string text) {
     Cell c;
@@ -33,7 +30,30 @@ Cell dateCell(const DateTime& d) {
     return c;
 }
 
+// A number the value holds, exactly: a whole number as it is, a decimal
+// text digit for digit, a double at four places.
+std::optional<Decimal> exactNumber(const db::Value& value) {
+    using T = db::Value::Type;
+    switch (value.type()) {
+        case T::Integer: return Decimal::fromInteger(value.toInteger());
+        case T::Boolean: return Decimal::fromInteger(value.toBoolean() ? 1 : 0);
+        case T::Double: return Decimal::fromDouble(value.toDouble());
+        case T::Text:
+            if (!value.isNumeric()) return std::nullopt;
+            if (auto exact = Decimal::parse(trimSpacesAndTabs(value.toText()))) return exact;
+            return Decimal::fromDouble(value.toDouble());
+        default: return std::nullopt;
+    }
+}
+
 }  // namespace
+
+Cell numberCell(Decimal v) {
+    Cell c;
+    c.kind = Cell::Kind::Number;
+    c.number = v;
+    return c;
+}
 
 Cell typedCell(const db::Value& value, ColumnType type) {
     using T = db::Value::Type;
@@ -42,8 +62,7 @@ Cell typedCell(const db::Value& value, ColumnType type) {
         case ColumnType::Text: return textCell(value.toText());
         case ColumnType::Integer:
         case ColumnType::Number:
-            if (value.type() == T::Integer || value.type() == T::Double || value.type() == T::Boolean) return numberCell(value.toDouble());
-            if (value.isNumeric()) return numberCell(value.toDouble());
+            if (auto n = exactNumber(value)) return numberCell(*n);
             return textCell(value.toText());
         case ColumnType::Date:
         case ColumnType::DateTime:
@@ -55,7 +74,7 @@ Cell typedCell(const db::Value& value, ColumnType type) {
         case ColumnType::Auto:
             switch (value.type()) {
                 case T::Integer:
-                case T::Double: return numberCell(value.toDouble());
+                case T::Double: return numberCell(*exactNumber(value));
                 case T::Date: return dateCell(value.toDate());
                 default: return textCell(value.toText());
             }
@@ -77,14 +96,10 @@ NumberFormat parseNumberFormat(std::string_view pattern) {
     return f;
 }
 
-std::string formatNumber(double value, const NumberFormat& format) {
-    std::string text;
-    if (format.decimals < 0) {
-        text = db::Value(value).toText();
-    } else {
-        text = fmt::format("{:.{}f}", value, format.decimals);
-        if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1);  // no "-0.00"
-    }
+std::string formatNumber(Decimal value, const NumberFormat& format) {
+    // The money scale holds four places: a pattern asking for more gets zeros.
+    std::string text = value.toString(std::min(format.decimals, Decimal::kPlaces));
+    if (format.decimals > Decimal::kPlaces) text.append(static_cast<std::size_t>(format.decimals - Decimal::kPlaces), '0');
     if (!format.thousands) return text;
     const bool negative = !text.empty() && text[0] == '-';
     const auto digitsFrom = negative ? 1u : 0u;
@@ -98,6 +113,10 @@ std::string formatNumber(double value, const NumberFormat& format) {
         ++count;
     }
     return negative ? "-" + out : out;
+}
+
+double printedNumber(Decimal value, const NumberFormat& format) {
+    return (format.decimals < 0 || format.decimals >= Decimal::kPlaces ? value : value.rounded(format.decimals)).toDouble();
 }
 
 std::string datePattern(const ColumnDef& column) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/datetime.h"
+#include "common/decimal.h"
 #include "db/value.h"
 #include "engine/report_definition.h"
 
@@ -13,7 +14,7 @@ namespace quarnel::engine {
 struct Cell {
     enum class Kind { Empty, Number, Date, Text };
     Kind kind = Kind::Empty;
-    double number = 0;
+    Decimal number;  // exact, at the suite's four places
     DateTime date;
     bool hasTime = false;
     std::string text;
@@ -22,6 +23,8 @@ struct Cell {
 // The value as the column's type reads it; a value that does not read as that
 // type stays text (so nothing is lost), null stays empty.
 Cell typedCell(const db::Value& value, ColumnType type);
+// A sum or another figure the engine computed.
+Cell numberCell(Decimal value);
 
 // Decimals and thousands separator of a pattern such as "#,##0.00".
 struct NumberFormat {
@@ -29,7 +32,10 @@ struct NumberFormat {
     bool thousands = false;
 };
 NumberFormat parseNumberFormat(std::string_view pattern);
-std::string formatNumber(double value, const NumberFormat& format);
+// Rounded half away from zero to the format's decimals.
+std::string formatNumber(Decimal value, const NumberFormat& format);
+// What a spreadsheet cell of the column holds: the figure the page prints.
+double printedNumber(Decimal value, const NumberFormat& format);
 
 // The text a cell shows in the column: numbers by the column's number
 // pattern, dates by its date pattern (default: the short date setting).

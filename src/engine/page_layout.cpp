@@ -174,7 +174,7 @@ std::string PageLayout::groupHeaderText(int level, const Row& row) const {
     return row.empty() ? std::string() : row[model_.groupIndex[level]].toText();
 }
 
-std::string PageLayout::sumText(double value, std::size_t column) const {
+std::string PageLayout::sumText(Decimal value, std::size_t column) const {
     return formatNumber(value, parseNumberFormat(model_.def.columns[column].format));
 }
 
@@ -325,7 +325,7 @@ std::vector<ColumnNeed> ColumnMeasure::needs() const {
         const auto& r = detailNumbers_[c];
         if (!r.any) continue;
         const auto format = parseNumberFormat(model_.def.columns[c].format);
-        for (double v : {r.low, r.high}) out[c].needWhole(textWidth(formatNumber(v, format), layout_.baseFont(TextStyle::Normal)));
+        for (Decimal v : {r.low, r.high}) out[c].needWhole(textWidth(formatNumber(v, format), layout_.baseFont(TextStyle::Normal)));
     }
     return out;
 }

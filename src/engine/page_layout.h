@@ -57,7 +57,7 @@ struct PageContent {
 // A footer or total line: its caption and the sums it prints, by summed column.
 struct SumLine {
     std::string caption;
-    const std::vector<double>* sums = nullptr;
+    const std::vector<Decimal>* sums = nullptr;
     const std::vector<int>* sumOfColumn = nullptr;  // per printed column: which sum, -1 none
     std::string splitValue;                        // the split field's value of a split line
 };
@@ -91,7 +91,7 @@ public:
     // Text of a group header band (also used for the outline of groups).
     std::string groupHeaderText(int level, const Row& row) const;
     // Text of a sum in a printed column's format.
-    std::string sumText(double value, std::size_t column) const;
+    std::string sumText(Decimal value, std::size_t column) const;
     // The caption and sums of a group footer or total band.
     SumLine sumLine(const Band& band, const Row& row, const Accumulators& acc) const;
 
@@ -143,7 +143,7 @@ private:
     std::vector<ColumnNeed> needs_;
     struct Range {
         bool any = false;
-        double low = 0, high = 0;
+        Decimal low, high;
     };
     std::vector<Range> detailNumbers_;  // per column, numbers of detail rows with a fixed number of decimals
 };

@@ -104,6 +104,8 @@ public:
     void add(FormulaField field);
     const FormulaField* find(std::string_view reference) const;
     bool empty() const { return fields_.empty(); }
+    // Every field, by its reference in lower case.
+    const std::map<std::string, FormulaField>& all() const { return fields_; }
 
 private:
     std::map<std::string, FormulaField> fields_;

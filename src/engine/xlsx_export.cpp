@@ -195,7 +195,8 @@ void exportXlsx(ReportDocument& document, const std::string& path) {
             switch (cell.kind) {
                 case Cell::Kind::Empty: break;
                 case Cell::Kind::Number:
-                    check(worksheet_write_number(sheet, row, col, cell.number, detail ? formats[c].number : formats[c].boldNumber));
+                    check(worksheet_write_number(sheet, row, col, printedNumber(cell.number, parseNumberFormat(columns[c].def.format)),
+                                                 detail ? formats[c].number : formats[c].boldNumber));
                     break;
                 case Cell::Kind::Date:
                     if (cell.date.year >= 1900) {

@@ -180,6 +180,28 @@ TEST_F(ReportExport, XlsxHasGroupKeysMarkedTotalLinesAndTypedCells) {
     EXPECT_NE(styles.find("formatCode=\"#,##0.00\""), std::string::npos);
 }
 
+// Money is summed exactly and rounded half away from zero where it prints:
+// lines of 0.30, 0.015 and 12.34 make 12.655, printed 12.66 (12.65 in
+// doubles), and every output carries the figure the page prints.
+TEST_F(ReportExport, MoneyIsSummedExactlyAndEveryOutputCarriesThePrintedFigure) {
+    std::vector<Row> rows;
+    int day = 0;
+    for (double qty : {0.30, 0.015, 12.34}) {
+        rows.push_back({db::Value("A"), db::Value(fmt::format("A{}", ++day)), db::Value(qty), db::Value("2024-03-01")});
+    }
+    auto doc = groupedDocument(groupedSource(rows));
+    exportReport(*doc, path("money.csv"));
+    exportReport(*doc, path("money.xlsx"));
+    exportReport(*doc, path("money.html"));
+    const auto csv = parseCsv(read(path("money.csv")).substr(3));
+    EXPECT_EQ(csv[2][2], "0.02");  // 0.015 is a half: away from zero
+    const auto cells = sheetCells(command("unzip -p '" + path("money.xlsx") + "' xl/worksheets/sheet1.xml"));
+    EXPECT_EQ(cells.at("D4"), "0.02");
+    EXPECT_EQ(cells.at("D6"), "12.66");  // the group total
+    EXPECT_EQ(cells.at("D7"), "12.66");  // the grand total
+    EXPECT_NE(read(path("money.html")).find("<td class=\"s r\">12.66</td>"), std::string::npos);
+}
+
 TEST_F(ReportExport, HtmlIsOnePageWithHeaderGroupsAndTotals) {
     auto doc = groupedDocument(groupedSource());
     exportReport(*doc, path("stock.html"));
