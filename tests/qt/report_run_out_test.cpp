@@ -100,6 +100,11 @@ std::string knownWord(const std::vector<std::string>& row) {
     return {};
 }
 
+struct CatalogueCase {
+    std::string node, criteria;
+    bool xlsx = false;
+};
+
 class RunOut : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -109,13 +114,15 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // quarnel run on the demo database; env is put before the command.
-    Outcome quarnel(const std::string& args, const std::string& env = {}) {
+    // quarnel run on the demo database (or where `source` says, as
+    // "--connect DSN"); env is put before the command.
+    Outcome quarnel(const std::string& args, const std::string& env = {}, const std::string& source = {}) {
         const fs::path err = dir_ / "stderr.txt";
         const char* bin = std::getenv("QUARNEL_BINARY_DIR");
         const std::string command = "env QUARNEL_ERROR_LOG='" + (dir_ / "error.log").string() + "' " + env + " " +
-                                    (bin ? bin : ".") + std::string("/app/quarnel run --db '") +
-                                    quarnel::testing::demoDatabasePath() + "' " + args + " 2>'" + err.string() + "'";
+                                    (bin ? bin : ".") + std::string("/app/quarnel run ") +
+                                    (source.empty() ? "--db '" + quarnel::testing::demoDatabasePath() + "'" : source) + " " +
+                                    args + " 2>'" + err.string() + "'";
         Outcome o;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe) return o;
@@ -139,6 +146,39 @@ protected:
     std::string scalar(const std::string& sql) {
         auto rs = quarnel::testing::openDemoConnection()->execute(sql);
         return rs->eof() ? std::string() : rs->field(0).toText();
+    }
+
+    // Every report of the catalogue with criteria known to find records.
+    std::vector<CatalogueCase> catalogueCases() {
+    const auto [moved, stocked, serial] = quarnel::testing::demoItems();
+    const auto categoryOf = quarnel::testing::demoCategoryOf;
+    auto brandOf = [&](const std::string& item) { return scalar("SELECT Brand FROM aItem WHERE ItemID = " + item); };
+    const std::string binCard = " --set cboBinCategory=#" + categoryOf(moved) + " --set cboItem=#" + moved;
+    const std::string expiring = " --set dtpBinCardFrom=2024-03-01 --set dtpBinCardTo=2027-12-31";
+
+    std::vector<CatalogueCase> cases = {
+        {"ItmMove", ""}, {"GodDiff", ""}, {"GbincardAudit", binCard, true}, {"ItemFlowAnal", ""},
+        {"Itemmove", binCard}, {"ITEMDTS", ""}, {"ShipStockVar", " --set dtpBinCardFrom=2024-03-01"},
+        {"Itemstock", "", true}, {"Itemstock", " --set chkneg=1"}, {"Itemstock", " --set chkopen=1"},
+        {"Itemstock", " --set chkLocWise=1"}, {"Itemstock", " --set chkExpWise=1"}, {"Itemstock", " --set chkShipment=1"},
+        {"Godownlocwise", ""}, {"GodownExpWise", expiring}, {"ITEMEXPIRY", expiring}, {"Stockout", ""},
+        {"serialitemstock", " --set lstcate=" + categoryOf(serial)}, {"serialitemissuestock", ""},
+        {"Items", " --set lstcate=" + categoryOf(stocked) + " --set 'cbobrand=" + brandOf(stocked) + "'"},
+        {"Stockclearanal", ""}, {"Stkveranal", ""}, {"StkWroffanal", ""}, {"ItemRec", ""},
+        {"UserInv", ""}, {"AINVAR", ""},
+    };
+    // Some damage clearings clear nothing: take one that does.
+    const std::string clearing = scalar(
+        "SELECT MIN(dchClearingID) FROM LOiDamageClearingHeader h WHERE dchGodownID = 1 AND dchCancelled = 0 "
+        "AND EXISTS (SELECT 1 FROM LOiDamageClearingDetail d WHERE d.dcdClearingID = h.dchClearingID)");
+    for (const char* kind : {"GoodsArr", "Desptoshop", "StkWriteoff", "PurchaseReturn", "Assettransfer", "DesptoGdn",
+                             "StkVer", "Damclear", "spldesptoshop", "ItemSplit", "TotalStockVerific"}) {
+        const std::string document = std::string(kind) == "Damclear" ? clearing : firstDocument(kind);
+        cases.push_back({kind, " --set DtpTransFrom=2024-03-01 --key DtpTransFrom=Enter --set lvwTrans=" + document});
+        cases.push_back({kind, " --set chksummary=1 --set optall=1 --set DtpTransFrom=2024-03-01 --set dtpTransTo=2026-03-31",
+                         std::string(kind) == "GoodsArr"});
+    }
+    return cases;
     }
 
     fs::path out(const std::string& name) const { return dir_ / "out" / name; }
@@ -185,39 +225,7 @@ void expectSheetRowMatches(const fs::path& xlsx, const std::vector<std::string>&
 }
 
 TEST_F(RunOut, EveryReportOfTheCatalogueExportsItsRecords) {
-    const auto [moved, stocked, serial] = quarnel::testing::demoItems();
-    const auto categoryOf = quarnel::testing::demoCategoryOf;
-    auto brandOf = [&](const std::string& item) { return scalar("SELECT Brand FROM aItem WHERE ItemID = " + item); };
-    const std::string binCard = " --set cboBinCategory=#" + categoryOf(moved) + " --set cboItem=#" + moved;
-    const std::string expiring = " --set dtpBinCardFrom=2024-03-01 --set dtpBinCardTo=2027-12-31";
-
-    struct Case {
-        std::string node, criteria;
-        bool xlsx = false;
-    };
-    std::vector<Case> cases = {
-        {"ItmMove", ""}, {"GodDiff", ""}, {"GbincardAudit", binCard, true}, {"ItemFlowAnal", ""},
-        {"Itemmove", binCard}, {"ITEMDTS", ""}, {"ShipStockVar", " --set dtpBinCardFrom=2024-03-01"},
-        {"Itemstock", "", true}, {"Itemstock", " --set chkneg=1"}, {"Itemstock", " --set chkopen=1"},
-        {"Itemstock", " --set chkLocWise=1"}, {"Itemstock", " --set chkExpWise=1"}, {"Itemstock", " --set chkShipment=1"},
-        {"Godownlocwise", ""}, {"GodownExpWise", expiring}, {"ITEMEXPIRY", expiring}, {"Stockout", ""},
-        {"serialitemstock", " --set lstcate=" + categoryOf(serial)}, {"serialitemissuestock", ""},
-        {"Items", " --set lstcate=" + categoryOf(stocked) + " --set 'cbobrand=" + brandOf(stocked) + "'"},
-        {"Stockclearanal", ""}, {"Stkveranal", ""}, {"StkWroffanal", ""}, {"ItemRec", ""},
-        {"UserInv", ""}, {"AINVAR", ""},
-    };
-    // Some damage clearings clear nothing: take one that does.
-    const std::string clearing = scalar(
-        "SELECT MIN(dchClearingID) FROM LOiDamageClearingHeader h WHERE dchGodownID = 1 AND dchCancelled = 0 "
-        "AND EXISTS (SELECT 1 FROM LOiDamageClearingDetail d WHERE d.dcdClearingID = h.dchClearingID)");
-    for (const char* kind : {"GoodsArr", "Desptoshop", "StkWriteoff", "PurchaseReturn", "Assettransfer", "DesptoGdn",
-                             "StkVer", "Damclear", "spldesptoshop", "ItemSplit", "TotalStockVerific"}) {
-        const std::string document = std::string(kind) == "Damclear" ? clearing : firstDocument(kind);
-        cases.push_back({kind, " --set DtpTransFrom=2024-03-01 --key DtpTransFrom=Enter --set lvwTrans=" + document});
-        cases.push_back({kind, " --set chksummary=1 --set optall=1 --set DtpTransFrom=2024-03-01 --set dtpTransTo=2026-03-31",
-                         std::string(kind) == "GoodsArr"});
-    }
-
+    const std::vector<CatalogueCase> cases = catalogueCases();
     int n = 0;
     for (const auto& c : cases) {
         const std::string label = c.node + c.criteria;
@@ -244,6 +252,29 @@ TEST_F(RunOut, EveryReportOfTheCatalogueExportsItsRecords) {
         EXPECT_NE(pdf.find(word), std::string::npos) << word << " is not in " << pdf.substr(0, 400);
 
         if (c.xlsx) expectSheetRowMatches(out(name + ".xlsx"), csv[1], records);
+    }
+}
+
+// One truth: the same report on the same world is the same file, byte for
+// byte, from the embedded file and from the server.
+TEST_F(RunOut, EveryReportGivesTheSameCsvFromTheFileAndTheServer) {
+    const char* server = std::getenv("QUARNEL_TEST_CONNECT");
+    if (!server || !*server) GTEST_SKIP() << "QUARNEL_TEST_CONNECT not set";
+    int n = 0;
+    for (const auto& c : catalogueCases()) {
+        SCOPED_TRACE(c.node + c.criteria);
+        const std::string name = std::to_string(++n);
+        const std::string args = "--node " + c.node + " --set dtpBinCardFrom=2025-01-01 --set dtpBinCardTo=2026-03-31" +
+                                 c.criteria + " --out '";
+        const Outcome file = quarnel(args + out(name + "-file.csv").string() + "'");
+        const Outcome onServer = quarnel(args + out(name + "-server.csv").string() + "'", {},
+                                         std::string("--connect '") + server + "'");
+        ASSERT_EQ(file.exitCode, 0) << file.out << file.err;
+        ASSERT_EQ(onServer.exitCode, 0) << onServer.out << onServer.err;
+        const std::string expected = readFile(out(name + "-file.csv"));
+        EXPECT_FALSE(expected.empty());
+        EXPECT_TRUE(readFile(out(name + "-server.csv")) == expected)
+            << "diff '" << out(name + "-file.csv").string() << "' '" << out(name + "-server.csv").string() << "'";
     }
 }
 
