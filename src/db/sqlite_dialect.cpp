@@ -97,6 +97,54 @@ bool likePatternNamesNoEscape(const std::vector<const SqlToken*>& words, std::si
     return !after.isWord("escape") && !after.isWord("collate") && after.text != "|" && after.text != "+";
 }
 
+// The suite's server and SQLite sort NULL before every value, PostgreSQL
+// after: each key of an ORDER BY says where its NULLs go, unless it says so
+// already.
+std::string nullsFirstAsTheSuite(std::string_view sql) {
+    const std::vector<SqlToken> tokens = tokenizeSql(sql);
+    std::string out;
+    out.reserve(sql.size() + 32);
+    int depth = 0;
+    std::vector<int> orderDepths;  // depths at which an ORDER BY's keys are being read
+    bool descending = false, saysNulls = false, afterOrder = false;
+    const auto endKey = [&] {
+        if (!saysNulls) {
+            // Right after the key's last character, before any blanks that follow it.
+            std::size_t end = out.size();
+            while (end > 0 && (out[end - 1] == ' ' || out[end - 1] == '\n' || out[end - 1] == '\t' || out[end - 1] == '\r')) --end;
+            out.insert(end, descending ? " NULLS LAST" : " NULLS FIRST");
+        }
+        descending = saysNulls = false;
+    };
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const SqlToken& t = tokens[i];
+        const bool inKeys = !orderDepths.empty() && orderDepths.back() == depth;
+        if (inKeys && t.kind != Kind::Space && t.kind != Kind::Comment) {
+            const bool ends = t.text == ")" || t.text == ";" || t.isWord("limit") || t.isWord("offset") ||
+                              t.isWord("fetch") || t.isWord("union") || t.isWord("for") ||
+                              t.isWord("rows") || t.isWord("range") || t.isWord("groups") ||
+                              t.isWord("except") || t.isWord("intersect");
+            if (ends) {
+                endKey();
+                orderDepths.pop_back();
+            } else if (t.text == ",") {
+                endKey();
+            } else if (t.isWord("desc")) {
+                descending = true;
+            } else if (t.isWord("nulls")) {
+                saysNulls = true;
+            }
+        }
+        if (t.text == "(") ++depth;
+        if (t.text == ")") --depth;
+        if (t.isWord("by") && afterOrder) orderDepths.push_back(depth);
+        if (t.kind != Kind::Space && t.kind != Kind::Comment) afterOrder = t.isWord("order");
+        out += t.text;
+    }
+    if (!orderDepths.empty() && orderDepths.back() == depth) endKey();
+    return out;
+}
+
 }  // namespace
 
 std::optional<DateTime> parseSuiteDateLiteral(std::string_view text) {
@@ -181,7 +229,7 @@ std::string translateSuiteSql(std::string_view sql, Dialect dialect) {
             out += t.text;
         }
     }
-    return out;
+    return dialect == Dialect::Postgres ? nullsFirstAsTheSuite(out) : out;
 }
 
 std::string typePlaceholders(std::string_view sql, const std::vector<Value>& params) {

@@ -34,6 +34,28 @@ TEST(Dialects, EachServerGetsItsOwnForm) {
     }
 }
 
+TEST(Dialects, NullsSortFirstOnTheServerAsOnTheSuitesServer) {
+    const struct {
+        const char* suite;
+        const char* postgres;
+    } cases[] = {
+        {"select a from t order by a, b desc", "select a from t order by a NULLS FIRST, b desc NULLS LAST"},
+        {"select a from t\nORDER BY a\n", "select a from t\nORDER BY a NULLS FIRST\n"},
+        {"select a from t order by coalesce(a, 'x'), b nulls last limit 5",
+         "select a from t order by coalesce(a, 'x') NULLS FIRST, b nulls last limit 5"},
+        {"select row_number() over (order by a desc) from t where x in (select y from u order by y)",
+         "select row_number() over (order by a desc NULLS LAST) from t where x in (select y from u order by y NULLS FIRST)"},
+        {"select 'order by' from t", "select 'order by' from t"},
+        {"select sum(q) over (partition by i order by d, id rows between unbounded preceding and current row) from t",
+         "select sum(q) over (partition by i order by d NULLS FIRST, id NULLS FIRST rows between unbounded preceding and "
+         "current row) from t"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(translateSuiteSql(c.suite, Dialect::Postgres), c.postgres);
+        EXPECT_EQ(translateSuiteSql(c.suite, Dialect::Sqlite), c.suite);
+    }
+}
+
 TEST(Dialects, NumbersBoundForTheServerCarryTheirType) {
     using quarnel::db::Value;
     EXPECT_EQ(quarnel::db::typePlaceholders("select 1 where ? >= ? and x = '?' and y like ? and z = ? and d = ?",

@@ -23,7 +23,7 @@ namespace {
 // NOCASE as the demo schema does, the server uses citext as the demo load does.
 constexpr const char* kRows =
     "(1, 'Müller', 'a'), (2, 'MÜLLER', 'B'), (3, 'müller', 'c'), (4, 'Acme', 'D'), (5, 'Émile', 'e'), "
-    "(6, 'emile', 'F'), (7, 'k\\s', 'g'), (8, '50%', 'h')";
+    "(6, 'emile', 'F'), (7, 'k\\s', 'g'), (8, '50%', 'h'), (9, NULL, 'i')";
 
 const std::string kFileScript = std::string(
     "CREATE TABLE item (id INTEGER PRIMARY KEY, brand TEXT COLLATE NOCASE, code TEXT COLLATE NOCASE);"
@@ -45,21 +45,24 @@ const std::vector<Case>& cases() {
         {"select count(*) from item where brand = 'emile'", {}, "1"},
         {"select count(*) from item where brand <> 'MÜLLER'", {}, "5"},
         {"select count(distinct brand) from item", {}, "6"},
-        {"select count(*) from (select brand from item group by brand) g", {}, "6"},
+        {"select count(*) from (select brand from item group by brand) g", {}, "7"},  // NULL is a group
         // LIKE folds letters beyond ASCII, and a backslash is an ordinary character.
         {"select count(*) from item where brand like 'MÜ%'", {}, "3"},
         {"select count(*) from item where brand like '%k\\s%'", {}, "1"},
         {"select count(*) from item where brand like '%k\\\\s%' escape '\\'", {}, "1"},
         {"select count(*) from item where brand like '%0\\%' escape '\\'", {}, "1"},
         // Two bound values compare by their own types.
-        {"select count(*) from item where ? like ?", {Value("abc"), Value("A%")}, "8"},
+        {"select count(*) from item where ? like ?", {Value("abc"), Value("A%")}, "9"},
         {"select count(*) from item where ? like ?", {Value("abc"), Value("A*")}, "0"},
         {"select count(*) from item where ? >= ?", {Value(4), Value(12)}, "0"},
-        {"select count(*) from item where ? < ?", {Value(4), Value(12)}, "8"},
-        {"select count(*) from item where ? < ?", {Value(2.5), Value(12)}, "8"},
+        {"select count(*) from item where ? < ?", {Value(4), Value(12)}, "9"},
+        {"select count(*) from item where ? < ?", {Value(2.5), Value(12)}, "9"},
         // Mixed case sorts together, letter by letter, in code point order (é after m).
         {"select code from item where id <= 6 order by brand, id", {}, "D|F|a|B|c|e"},
-        {"select max(code) from item", {}, "h"},
+        {"select max(code) from item", {}, "i"},
+        // NULL sorts before every value, either way round, as on the suite's server.
+        {"select code from item where id >= 8 order by brand, id", {}, "i|h"},
+        {"select code from item where id >= 8 order by brand desc, id", {}, "h|i"},
     };
     return table;
 }
