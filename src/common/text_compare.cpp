@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <cassert>
 
 namespace quarnel {
@@ -124,6 +125,21 @@ bool likeFrom(std::string_view text, std::string_view pattern, char32_t escape) 
 }  // namespace
 
 int compareText(std::string_view a, std::string_view b) {
+    // Most texts are ASCII: compare their common ASCII start byte by byte,
+    // then go on letter by letter from the first byte that is not.
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+        auto x = static_cast<unsigned char>(a[i]);
+        auto y = static_cast<unsigned char>(b[i]);
+        if ((x | y) >= 0x80) break;
+        if (x == y) continue;
+        if (x >= 'A' && x <= 'Z') x += 32;
+        if (y >= 'A' && y <= 'Z') y += 32;
+        if (x != y) return x < y ? -1 : 1;
+    }
+    a.remove_prefix(i);
+    b.remove_prefix(i);
     while (!a.empty() && !b.empty()) {
         const char32_t ca = lower(nextChar(a));
         const char32_t cb = lower(nextChar(b));
