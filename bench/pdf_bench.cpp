@@ -16,11 +16,11 @@
 
 #include "bench/pdf_rows.h"
 #include "common/error.h"
-#include "engine/parameter_fields.h"
-#include "engine/report_definition.h"
-#include "engine/report_document.h"
-#include "engine/report_export.h"
-#include "engine/row_source.h"
+#include "engine/definitions/parameter_fields.h"
+#include "engine/definitions/report_definition.h"
+#include "engine/run/report_document.h"
+#include "engine/output/report_export.h"
+#include "engine/rows/row_source.h"
 #include "qt/report_painter.h"
 #include "qt/report_pdf.h"
 

@@ -14,10 +14,10 @@
 
 #include "common/error.h"
 #include "common/text.h"
-#include "engine/parameter_fields.h"
-#include "engine/report_document.h"
-#include "engine/report_export.h"
-#include "engine/xlsx_readback.h"
+#include "engine/definitions/parameter_fields.h"
+#include "engine/run/report_document.h"
+#include "engine/output/report_export.h"
+#include "engine/output/xlsx_readback.h"
 #include "fuzz/fuzz_rows.h"
 #include "fuzz/scratch_dir.h"
 

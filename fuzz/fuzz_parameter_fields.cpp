@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "common/error.h"
-#include "engine/parameter_fields.h"
-#include "engine/report_definition.h"
+#include "engine/definitions/parameter_fields.h"
+#include "engine/definitions/report_definition.h"
 
 using namespace quarnel;
 using namespace quarnel::engine;

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "common/error.h"
-#include "engine/data_set_query.h"
-#include "engine/parameter_fields.h"
-#include "engine/report_definition.h"
-#include "engine/report_document.h"
+#include "engine/definitions/data_set_query.h"
+#include "engine/definitions/parameter_fields.h"
+#include "engine/definitions/report_definition.h"
+#include "engine/run/report_document.h"
 #include "fuzz/fuzz_rows.h"
 
 using namespace quarnel;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/error.h"
-#include "engine/row_source.h"
+#include "engine/rows/row_source.h"
 
 namespace quarnel::fuzz {
 

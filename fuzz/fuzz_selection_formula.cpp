@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "common/error.h"
-#include "engine/selection_formula.h"
+#include "engine/definitions/selection_formula.h"
 
 using namespace quarnel;
 using namespace quarnel::engine;

@@ -10,7 +10,7 @@
 
 #include "common/error.h"
 #include "common/settings.h"
-#include "suite/secret_scrub.h"
+#include "logs/secret_scrub.h"
 #include "fuzz/scratch_dir.h"
 
 using namespace quarnel;

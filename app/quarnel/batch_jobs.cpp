@@ -9,7 +9,7 @@
 
 #include "common/error.h"
 #include "common/relative_date.h"
-#include "engine/report_document.h"
+#include "engine/run/report_document.h"
 #include "forms/form.h"
 #include "reportwindow/frmnewreport.h"
 

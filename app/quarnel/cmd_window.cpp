@@ -26,7 +26,7 @@
 #include "common/error.h"
 #include "entry/cls_quarnel.h"
 #include "forms/form.h"
-#include "engine/report_document.h"
+#include "engine/run/report_document.h"
 #include "qt/drill_down.h"
 #include "qt/form_view.h"
 #include "qt/qt_host.h"

@@ -11,7 +11,7 @@
 #include "app/quarnel/run_progress.h"
 #include "common/error.h"
 #include "component/headless_window.h"
-#include "engine/report_document.h"
+#include "engine/run/report_document.h"
 
 namespace quarnel::app {
 

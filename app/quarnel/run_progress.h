@@ -7,7 +7,7 @@
 #include <memory>
 #include <thread>
 
-#include "engine/run_control.h"
+#include "engine/rows/run_control.h"
 
 namespace quarnel::app {
 

@@ -6,12 +6,12 @@
 #include <fmt/format.h>
 
 #include "common/settings.h"
-#include "engine/engine_errors.h"
+#include "engine/definitions/engine_errors.h"
 
 #include "engine/engine.h"
 #include "engine/preview_sink.h"
-#include "engine/report_document.h"
-#include "engine/report_export.h"
+#include "engine/run/report_document.h"
+#include "engine/output/report_export.h"
 #include "forms/form.h"
 #include "reportwindow/frmnewreport.h"
 #include "requests/run_audit.h"

@@ -10,7 +10,7 @@
 
 #include "common/error.h"
 #include "component/window_actions.h"
-#include "engine/run_control.h"
+#include "engine/rows/run_control.h"
 #include "entry/cls_quarnel.h"
 #include "entry/error_routine.h"
 #include "forms/recording_host.h"

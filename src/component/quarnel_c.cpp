@@ -15,7 +15,7 @@
 #include "component/wiring.h"
 #include "entry/cls_quarnel.h"
 #include "quarnel_version.h"
-#include "suite/secret_scrub.h"
+#include "logs/secret_scrub.h"
 
 struct quarnel_cls {
     quarnel::clsQuarnel object;

@@ -1,11 +1,11 @@
 #include "engine/engine.h"
 
 #include "common/error.h"
-#include "engine/data_set_query.h"
-#include "engine/engine_errors.h"
-#include "engine/parameter_fields.h"
-#include "engine/row_source.h"
-#include "engine/selection_formula.h"
+#include "engine/definitions/data_set_query.h"
+#include "engine/definitions/engine_errors.h"
+#include "engine/definitions/parameter_fields.h"
+#include "engine/rows/row_source.h"
+#include "engine/definitions/selection_formula.h"
 #include "contract/report_paths.h"
 
 namespace quarnel::engine {

@@ -10,9 +10,9 @@
 
 #include "db/connection.h"
 #include "engine/preview_sink.h"
-#include "engine/report_document.h"
+#include "engine/run/report_document.h"
 #include "contract/report_engine.h"
-#include "engine/run_control.h"
+#include "engine/rows/run_control.h"
 
 namespace quarnel::engine {
 

@@ -5,8 +5,8 @@
 
 #include "entry/run_context.h"
 #include "suite/data_gateway.h"
-#include "suite/fault_recorder.h"
-#include "suite/secret_scrub.h"
+#include "logs/fault_recorder.h"
+#include "logs/secret_scrub.h"
 
 namespace quarnel {
 

@@ -16,7 +16,7 @@
 #include <exception>
 #include <thread>
 
-#include "engine/run_control.h"
+#include "engine/rows/run_control.h"
 
 namespace quarnel::qt {
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "engine/page_layout.h"
+#include "engine/layout/page_layout.h"
 
 namespace quarnel::qt {
 

@@ -5,7 +5,7 @@
 #include <QRectF>
 #include <QString>
 
-#include "engine/page_layout.h"
+#include "engine/layout/page_layout.h"
 
 class QPainter;
 class QPageLayout;

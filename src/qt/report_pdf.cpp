@@ -5,10 +5,10 @@
 #include <QPdfWriter>
 
 #include "common/error.h"
-#include "engine/atomic_file.h"
-#include "engine/engine_errors.h"
-#include "engine/report_document.h"
-#include "engine/report_export.h"
+#include "engine/output/atomic_file.h"
+#include "engine/definitions/engine_errors.h"
+#include "engine/run/report_document.h"
+#include "engine/output/report_export.h"
 #include "qt/report_painter.h"
 
 namespace quarnel::qt {

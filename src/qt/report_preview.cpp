@@ -34,8 +34,8 @@
 #include <algorithm>
 
 #include "common/error.h"
-#include "engine/report_document.h"
-#include "engine/report_export.h"
+#include "engine/run/report_document.h"
+#include "engine/output/report_export.h"
 #include "qt/drill_down.h"
 #include "qt/qt_text.h"
 #include "qt/report_page_view.h"

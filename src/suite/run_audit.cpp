@@ -7,8 +7,8 @@
 #include <fmt/ranges.h>
 
 #include "common/settings.h"
-#include "suite/log_file.h"
-#include "suite/secret_scrub.h"
+#include "logs/log_file.h"
+#include "logs/secret_scrub.h"
 
 namespace quarnel::suite {
 

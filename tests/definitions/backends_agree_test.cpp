@@ -6,9 +6,9 @@
 #include "common/error.h"
 #include "db/connection.h"
 #include "definition_files.h"
-#include "engine/data_set_query.h"
-#include "engine/parameter_fields.h"
-#include "engine/report_definition.h"
+#include "engine/definitions/data_set_query.h"
+#include "engine/definitions/parameter_fields.h"
+#include "engine/definitions/report_definition.h"
 #include "support/backend_rows.h"
 #include "support/demo_db.h"
 

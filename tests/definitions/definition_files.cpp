@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/names.h"
+#include "engine/definitions/names.h"
 #include "support/demo_db.h"
 
 namespace quarnel::testing {

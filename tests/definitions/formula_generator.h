@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "db/value.h"
-#include "engine/report_definition.h"
+#include "engine/definitions/report_definition.h"
 
 namespace quarnel::testing {
 

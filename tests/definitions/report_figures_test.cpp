@@ -12,8 +12,8 @@
 #include "common/settings.h"
 #include "definition_files.h"
 #include "engine/engine.h"
-#include "engine/page_layout.h"
-#include "engine/report_document.h"
+#include "engine/layout/page_layout.h"
+#include "engine/run/report_document.h"
 #include "requests/recording_engine.h"
 #include "support/report_window_fixture.h"
 

@@ -16,7 +16,7 @@
 #include "common/settings.h"
 #include "demo/generator.h"
 #include "engine/engine.h"
-#include "engine/report_document.h"
+#include "engine/run/report_document.h"
 #include "requests/recording_engine.h"
 #include "support/demo_db.h"
 #include "support/report_window_fixture.h"

@@ -3,11 +3,11 @@
 // counts the database gives for the same conditions written by hand.
 #include <gtest/gtest.h>
 
-#include "engine/data_set_query.h"
-#include "engine/parameter_fields.h"
-#include "engine/report_document.h"
-#include "engine/row_source.h"
-#include "engine/selection_formula.h"
+#include "engine/definitions/data_set_query.h"
+#include "engine/definitions/parameter_fields.h"
+#include "engine/run/report_document.h"
+#include "engine/rows/row_source.h"
+#include "engine/definitions/selection_formula.h"
 #include "support/demo_db.h"
 
 namespace quarnel::engine {

@@ -14,8 +14,8 @@
 #include "common/error.h"
 #include "common/settings.h"
 #include "engine/engine.h"
-#include "engine/engine_errors.h"
-#include "engine/row_source.h"
+#include "engine/definitions/engine_errors.h"
+#include "engine/rows/row_source.h"
 #include "forms/recording_host.h"
 #include "requests/engine_session.h"
 

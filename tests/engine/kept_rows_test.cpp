@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/kept_rows.h"
+#include "engine/rows/kept_rows.h"
 #include "memory_rows.h"
 #include "report_fixture.h"
 

@@ -3,8 +3,8 @@
 // page whose every number fits its box whole.
 #include <gtest/gtest.h>
 
-#include "engine/column_fit.h"
-#include "engine/text_metrics.h"
+#include "engine/layout/column_fit.h"
+#include "engine/layout/text_metrics.h"
 #include "report_fixture.h"
 
 namespace quarnel::engine {

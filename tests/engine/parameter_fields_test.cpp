@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/error.h"
-#include "engine/parameter_fields.h"
+#include "engine/definitions/parameter_fields.h"
 
 namespace quarnel::engine {
 namespace {

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/report_export.h"
+#include "engine/output/report_export.h"
 #include "report_fixture.h"
 
 namespace quarnel::engine {

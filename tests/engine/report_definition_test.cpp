@@ -7,11 +7,11 @@
 #include <sstream>
 
 #include "common/error.h"
-#include "engine/data_set_query.h"
-#include "engine/engine_errors.h"
-#include "engine/parameter_fields.h"
-#include "engine/report_definition.h"
-#include "engine/selection_formula.h"
+#include "engine/definitions/data_set_query.h"
+#include "engine/definitions/engine_errors.h"
+#include "engine/definitions/parameter_fields.h"
+#include "engine/definitions/report_definition.h"
+#include "engine/definitions/selection_formula.h"
 
 namespace quarnel::engine {
 namespace {

@@ -17,9 +17,9 @@
 
 #include "common/error.h"
 #include "common/text.h"
-#include "engine/atomic_file.h"
-#include "engine/report_export.h"
-#include "engine/xlsx_readback.h"
+#include "engine/output/atomic_file.h"
+#include "engine/output/report_export.h"
+#include "engine/output/xlsx_readback.h"
 #include "report_fixture.h"
 
 namespace quarnel::engine {

@@ -8,9 +8,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/parameter_fields.h"
-#include "engine/report_definition.h"
-#include "engine/report_document.h"
+#include "engine/definitions/parameter_fields.h"
+#include "engine/definitions/report_definition.h"
+#include "engine/run/report_document.h"
 #include "memory_rows.h"
 
 namespace quarnel::engine::testing {

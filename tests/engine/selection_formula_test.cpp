@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/error.h"
-#include "engine/selection_formula.h"
+#include "engine/definitions/selection_formula.h"
 
 namespace quarnel::engine {
 namespace {

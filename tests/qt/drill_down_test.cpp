@@ -13,7 +13,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include "engine/report_document.h"
+#include "engine/run/report_document.h"
 #include "entry/cls_quarnel.h"
 #include "qt/demo_items.h"
 #include "qt/drill_down.h"

@@ -16,7 +16,7 @@
 #include <sstream>
 
 #include "common/text.h"
-#include "engine/xlsx_readback.h"
+#include "engine/output/xlsx_readback.h"
 #include "support/demo_db.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "common/error.h"
-#include "engine/run_control.h"
+#include "engine/rows/run_control.h"
 #include "qt/reading_wait.h"
 
 namespace quarnel::qt {

@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/memory_rows.h"
-#include "engine/parameter_fields.h"
-#include "engine/report_document.h"
-#include "engine/text_metrics.h"
+#include "engine/definitions/parameter_fields.h"
+#include "engine/run/report_document.h"
+#include "engine/layout/text_metrics.h"
 #include "qt/report_painter.h"
 
 namespace quarnel {

@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "engine/report_fixture.h"
-#include "engine/report_export.h"
+#include "engine/output/report_export.h"
 #include "qt/report_pdf.h"
 
 namespace quarnel {

@@ -23,7 +23,7 @@
 #include <set>
 
 #include "common/settings.h"
-#include "engine/report_document.h"
+#include "engine/run/report_document.h"
 #include "qt/on_screen.h"
 #include "qt/qt_host.h"
 #include "qt/report_page_view.h"

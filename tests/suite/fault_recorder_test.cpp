@@ -1,6 +1,6 @@
 // The error log: one JSON line per error, private to its owner, rotated at its
 // size limit, never holding a password, failing loudly when it cannot write.
-#include "suite/fault_recorder.h"
+#include "logs/fault_recorder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "common/error.h"
-#include "suite/secret_scrub.h"
+#include "logs/secret_scrub.h"
 #include "suite/temp_error_log.h"
 
 using quarnel::QuarnelError;

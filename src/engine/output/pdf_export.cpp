@@ -1,0 +1,36 @@
+#include <thread>
+
+#include "engine/output/atomic_file.h"
+#include "engine/output/pdf_writer.h"
+#include "engine/output/report_export.h"
+
+namespace quarnel::engine {
+
+namespace {
+
+// The report font: the one whose widths the layout measured texts with
+// (text_metrics_table.cpp is generated from these files), so what the layout
+// fitted prints whole.
+constexpr const char* kRegularFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+}  // namespace
+
+void exportPdf(ReportDocument& document, const std::string& path) {
+    writePdf(document, path, std::thread::hardware_concurrency() > 1);
+}
+
+void writePdf(ReportDocument& document, const std::string& path, bool background) {
+    PdfFont regular(kRegularFontFile);
+    PdfFont bold(kBoldFontFile);
+    AtomicFile file(path);
+    std::FILE* stream = file.stream();
+    PdfWriter writer([&](std::string_view bytes) {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) file.fail("the disk may be full");
+    }, regular, bold, {document.title(), document.printDate(), background});
+    for (int i = 0; i < document.pageCount(); ++i) writer.addPage(document.page(i));
+    writer.finish();
+    file.commit();
+}
+
+}  // namespace quarnel::engine

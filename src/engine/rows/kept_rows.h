@@ -1,0 +1,83 @@
+#pragma once
+// The rows of a run kept while they are counted, so that a report is read
+// from the database once: the pages, the exports and a jump back are then
+// printed from what was kept. The first rows stay in memory; the rest go to
+// a temporary file (row_spill.h). Only when no file can be written (or the
+// file grows too large) are the rows past memory read again from the database.
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/rows/row_source.h"
+#include "engine/rows/row_spill.h"
+
+namespace quarnel::engine {
+
+class KeptRows {
+public:
+    // About this many rows of a few columns take some megabytes: far less
+    // than reading them twice costs.
+    static constexpr std::size_t kDefaultLimit = 50000;
+
+    // limit: the rows kept in memory; spill: whether the rows past it go to a
+    // temporary file (without one they are dropped).
+    KeptRows(std::vector<std::string> names, std::size_t limit = kDefaultLimit, bool spill = true)
+        : names_(std::move(names)), limit_(limit), spillWanted_(spill) {}
+
+    // The counting pass hands over every row in order; past the limit they
+    // go to the spill file, or are dropped when there is none.
+    void add(const Row& row);
+    // Forgets every row (before anyone reads them).
+    void clear();
+    // No more rows come: the pass reached the end (whole) or stopped early.
+    void finish(bool reachedEnd);
+
+    // Row n, waiting while the counting pass may still bring it; null when
+    // it will not be in memory (past the end, or past the limit).
+    const Row* wait(long n) const;
+    // A reader of the spilled rows, the first being row limit; null when
+    // nothing was spilled.
+    std::unique_ptr<RowSpill::Reader> spillReader() const;
+    // Waits until row n (past the limit) can be read from the spill, or
+    // never will be; true when it can.
+    bool waitSpilled(long n) const;
+    // Every row of the data set is here.
+    bool whole() const;
+    long size() const;
+    // Rows past this many are spilled; row n is then spilled row n - limit.
+    long limit() const { return static_cast<long>(limit_); }
+    const std::vector<std::string>& names() const { return names_; }
+
+private:
+    void spillRow(const Row& row);
+
+    const std::vector<std::string> names_;
+    const std::size_t limit_;
+    const bool spillWanted_;
+    std::unique_ptr<RowSpill> spill_;  // made by the first row past the limit
+    bool spillTried_ = false;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable grown_;
+    std::deque<Row> rows_;  // a deque: rows handed out stay where they are as it grows
+    bool finished_ = false, reachedEnd_ = false, dropped_ = false;
+};
+
+// Reads the kept rows first and, past them, the rest of the data set from
+// the database (skipping what was kept); notes go to the same place as the
+// query's.
+class KeptRowSource final : public RowSource {
+public:
+    KeptRowSource(std::shared_ptr<KeptRows> kept, std::shared_ptr<const RowSource> query)
+        : kept_(std::move(kept)), query_(std::move(query)) {}
+    std::unique_ptr<db::Recordset> open() const override;
+    const KeptRows& kept() const { return *kept_; }
+
+private:
+    std::shared_ptr<KeptRows> kept_;
+    std::shared_ptr<const RowSource> query_;
+};
+
+}  // namespace quarnel::engine
