@@ -42,15 +42,6 @@ enum class ReportFolder { Own, Sibling };
 // A fixed file, or the godown stock's rule: its options pick one of four.
 enum class FileRule { Fixed, StockVariant };
 
-// The composer of the report's request (one each; requests/ binds them).
-enum class Family {
-    None,
-    ItmMove, GodDiff, GbincardAudit, ItemFlowAnal, Itemstock, SerialItemStock, SerialItemIssueStock, Items,
-    Stockout, ShipStockVar, Stockclearanal, Stkveranal, StkWroffanal, GoodsArr, Desptoshop, StkWriteoff,
-    PurchaseReturn, Assettransfer, DesptoGdn, StkVer, Damclear, SplDesptoshop, ItemSplit, Godownlocwise,
-    GodownExpWise, ItemExpiry, TotalStockVerific, ItemRec, UserInv, Ainvar, ItemDts, Itemmove, StockCheck,
-};
-
 // The statement that starts the item lookup's fetch for the report.
 enum class FetchHead {
     None,             // no fetch of its own: the lookup runs its previous statement
@@ -81,6 +72,16 @@ struct SummaryKind {
     std::string_view cancelledFragment;
     std::string_view typeLetter;  // write-off kinds only
     bool datedTitle;              // the preview shows the dates as dd/mm/yyyy
+    // Finds the document a summary line names: its number and the godown
+    // bound, the document's identifier (what the transaction list shows
+    // first and the document report receives) back.
+    std::string_view documentStatement;
+};
+
+// Where a line of the report leads when the user opens it.
+enum class Drill {
+    None,
+    ItemBinCard,  // the bin card of the line's item, same godown and period
 };
 
 struct ReportRow {
@@ -94,7 +95,6 @@ struct ReportRow {
     ReportFolder folder;
     FileRule fileRule;
     std::string_view relativePath;  // "" under the stock variant rule
-    Family family;
     // Transaction kinds: the list statement and the period summary.
     std::span<const StatementPiece> listStatement;
     const SummaryKind* summary;
@@ -103,6 +103,9 @@ struct ReportRow {
     FetchHead fetchHead;
     bool fetchKeyIgnoresCase;
     bool f3OpensLookup;
+    // Where the report's lines lead (a period summary's lines lead to their
+    // documents through the summary's statement).
+    Drill drill;
 
     bool isTransactionKind() const { return !listStatement.empty(); }
 };

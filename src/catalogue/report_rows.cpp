@@ -1,5 +1,5 @@
 // The rows of the catalogue. One row per key; adding a report is one row
-// here plus its request composer (requests/families.h).
+// here plus its request composer (a line in one family file's table, requests/families.h).
 #include <array>
 
 #include "catalogue/report_row.h"
@@ -44,24 +44,24 @@ constexpr std::span<const StatementPiece> kNoList{};
 
 // A report with a file of its own, no list, no lookup.
 constexpr ReportRow report(sv key, std::span<const sv> controls, Arrange arrange, LaunchCheck check,
-                           ReportFolder folder, sv file, Family family) {
-    return {key, Report, controls, arrange, check, folder, Fixed, file, family, kNoList, nullptr, FetchHead::None, false, false};
+                           ReportFolder folder, sv file) {
+    return {key, Report, controls, arrange, check, folder, Fixed, file, kNoList, nullptr, FetchHead::None, false, false, Drill::None};
 }
 
 // A transaction kind: the list of its documents and its period summary.
-constexpr ReportRow transactionKind(sv key, Arrange arrange, LaunchCheck check, sv file, Family family,
+constexpr ReportRow transactionKind(sv key, Arrange arrange, LaunchCheck check, sv file,
                                     std::span<const StatementPiece> list, const SummaryKind& summary) {
-    return {key, Report, kNoControls, arrange, check, Own, Fixed, file, family, list, &summary, FetchHead::None, false, false};
+    return {key, Report, kNoControls, arrange, check, Own, Fixed, file, list, &summary, FetchHead::None, false, false, Drill::None};
 }
 
 // A key with no report of its own.
 constexpr ReportRow heading(sv key) {
-    return {key, Heading, kNoControls, Arrange::None, LaunchCheck::None, Own, Fixed, "", Family::None,
-            kNoList, nullptr, FetchHead::None, false, false};
+    return {key, Heading, kNoControls, Arrange::None, LaunchCheck::None, Own, Fixed, "",
+            kNoList, nullptr, FetchHead::None, false, false, Drill::None};
 }
 constexpr ReportRow lookupOnly(sv key, FetchHead head, bool f3) {
-    return {key, LookupOnly, kNoControls, Arrange::None, LaunchCheck::None, Own, Fixed, "", Family::None,
-            kNoList, nullptr, head, false, f3};
+    return {key, LookupOnly, kNoControls, Arrange::None, LaunchCheck::None, Own, Fixed, "",
+            kNoList, nullptr, head, false, f3, Drill::None};
 }
 
 // The item lookup's part of a row.
@@ -69,6 +69,12 @@ constexpr ReportRow withLookup(ReportRow row, FetchHead head, bool ignoresCase, 
     row.fetchHead = head;
     row.fetchKeyIgnoresCase = ignoresCase;
     row.f3OpensLookup = f3;
+    return row;
+}
+
+// Lines that lead to the bin card of their item.
+constexpr ReportRow itemDrill(ReportRow row) {
+    row.drill = Drill::ItemBinCard;
     return row;
 }
 
@@ -80,43 +86,43 @@ constexpr ReportRow stockVariants(ReportRow row) {
 // clang-format off
 constexpr std::array kRows{
     // Movement and bin card.
-    report("ItmMove", kDateRange, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptGodownMovement.rpt", Family::ItmMove),
-    report("GodDiff", kDateRange, Arrange::None, LaunchCheck::None, Own, "\\Reports\\RptGoodsArrDespRecdtls.rpt", Family::GodDiff),
-    withLookup(report("GbincardAudit", kBinCardItem, Arrange::None, LaunchCheck::CategoryOrItem, Sibling, "\\reports\\rptGodownBincardAudit.rpt", Family::GbincardAudit), FetchHead::BinCard, false, true),
-    report("ItemFlowAnal", kDateRangeBrandCategories, Arrange::None, LaunchCheck::None, Sibling, "\\reports\\rptGdnItemflowanalysis.rpt", Family::ItemFlowAnal),
+    itemDrill(report("ItmMove", kDateRange, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptGodownMovement.rpt")),
+    report("GodDiff", kDateRange, Arrange::None, LaunchCheck::None, Own, "\\Reports\\RptGoodsArrDespRecdtls.rpt"),
+    withLookup(report("GbincardAudit", kBinCardItem, Arrange::None, LaunchCheck::CategoryOrItem, Sibling, "\\reports\\rptGodownBincardAudit.rpt"), FetchHead::BinCard, false, true),
+    itemDrill(report("ItemFlowAnal", kDateRangeBrandCategories, Arrange::None, LaunchCheck::None, Sibling, "\\reports\\rptGdnItemflowanalysis.rpt")),
     // Godown stock: its options pick the file.
-    stockVariants(report("Itemstock", kStockOptions, Arrange::StockVariants, LaunchCheck::None, Sibling, "", Family::Itemstock)),
-    withLookup(report("Itemmove", kBinCardItem, Arrange::None, LaunchCheck::CategoryOrItem, Sibling, "\\reports\\rptgdnitemflowanalysis.rpt", Family::Itemmove), FetchHead::GodownStock, false, true),
-    report("serialitemstock", kCategories, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptserialnoitemsgodownstock.rpt", Family::SerialItemStock),
-    report("StockCheck", kCategories, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptStockConsistency.rpt", Family::StockCheck),
-    report("serialitemissuestock", kCategories, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptserialnoitemsissuedgodownstock.rpt", Family::SerialItemIssueStock),
-    report("Items", kItemList, Arrange::ActiveItems, LaunchCheck::None, Sibling, "\\reports\\rptGodownItemWithCate.rpt", Family::Items),
-    report("ShipStockVar", kDateRange, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptinvDespatchArrivalDiff.rpt", Family::ShipStockVar),
-    report("Stockclearanal", kDateRange, Arrange::None, LaunchCheck::None, Sibling, "\\Reports\\rptGdnClearAnalysis.rpt", Family::Stockclearanal),
-    report("Stockout", kGodownOnly, Arrange::PresetGodown, LaunchCheck::None, Sibling, "\\Reports\\rptgodownstockout.rpt", Family::Stockout),
-    report("Stkveranal", kDateRange, Arrange::None, LaunchCheck::None, Sibling, "\\Reports\\rptGdnStockVerification.rpt", Family::Stkveranal),
-    withLookup(report("StkWroffanal", kWriteOffAnalysis, Arrange::TickAllThenBrand, LaunchCheck::None, Sibling, "\\Reports\\rptGdnWriteoffAnalysis.rpt", Family::StkWroffanal), FetchHead::WriteOffAnalysis, true, true),
+    itemDrill(stockVariants(report("Itemstock", kStockOptions, Arrange::StockVariants, LaunchCheck::None, Sibling, ""))),
+    itemDrill(withLookup(report("Itemmove", kBinCardItem, Arrange::None, LaunchCheck::CategoryOrItem, Sibling, "\\reports\\rptgdnitemflowanalysis.rpt"), FetchHead::GodownStock, false, true)),
+    report("serialitemstock", kCategories, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptserialnoitemsgodownstock.rpt"),
+    report("StockCheck", kCategories, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptStockConsistency.rpt"),
+    report("serialitemissuestock", kCategories, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptserialnoitemsissuedgodownstock.rpt"),
+    report("Items", kItemList, Arrange::ActiveItems, LaunchCheck::None, Sibling, "\\reports\\rptGodownItemWithCate.rpt"),
+    report("ShipStockVar", kDateRange, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptinvDespatchArrivalDiff.rpt"),
+    report("Stockclearanal", kDateRange, Arrange::None, LaunchCheck::None, Sibling, "\\Reports\\rptGdnClearAnalysis.rpt"),
+    itemDrill(report("Stockout", kGodownOnly, Arrange::PresetGodown, LaunchCheck::None, Sibling, "\\Reports\\rptgodownstockout.rpt")),
+    report("Stkveranal", kDateRange, Arrange::None, LaunchCheck::None, Sibling, "\\Reports\\rptGdnStockVerification.rpt"),
+    withLookup(report("StkWroffanal", kWriteOffAnalysis, Arrange::TickAllThenBrand, LaunchCheck::None, Sibling, "\\Reports\\rptGdnWriteoffAnalysis.rpt"), FetchHead::WriteOffAnalysis, true, true),
     // Transaction kinds.
-    transactionKind("GoodsArr", Arrange::TransactionList, LaunchCheck::TransactionCount, "\\Reports\\rptGoodsArrivalFromGodown.rpt", Family::GoodsArr, kGoodsArrList, kGoodsArrSummary),
-    transactionKind("Desptoshop", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptDespatchtoShop.rpt", Family::Desptoshop, kDesptoshopList, kDesptoshopSummary),
-    transactionKind("StkWriteoff", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptLocalGdnWriteoffAnalysis.rpt", Family::StkWriteoff, kStkWriteoffList, kStkWriteoffSummary),
-    transactionKind("PurchaseReturn", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptLocalGdnWriteoffAnalysis.rpt", Family::PurchaseReturn, kPurchaseReturnList, kPurchaseReturnSummary),
-    transactionKind("Assettransfer", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptLocalGdnWriteoffAnalysis.rpt", Family::Assettransfer, kAssettransferList, kAssettransferSummary),
-    transactionKind("DesptoGdn", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptgdtogdTransfer.rpt", Family::DesptoGdn, kDesptoGdnList, kDesptoGdnSummary),
-    transactionKind("StkVer", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptGodownStockVerification.rpt", Family::StkVer, kStkVerList, kStkVerSummary),
-    transactionKind("Damclear", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptGodownDamage.rpt", Family::Damclear, kDamclearList, kDamclearSummary),
-    transactionKind("spldesptoshop", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptsplDespatch.rpt", Family::SplDesptoshop, kSplDesptoshopList, kSplDesptoshopSummary),
-    transactionKind("ItemSplit", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptitemsplit.rpt", Family::ItemSplit, kItemSplitList, kItemSplitSummary),
-    transactionKind("TotalStockVerific", Arrange::TransactionListNoHeading, LaunchCheck::None, "\\Reports\\rptGodownTotalStockVerification.rpt", Family::TotalStockVerific, kTotalStockVerificList, kTotalStockVerificSummary),
+    transactionKind("GoodsArr", Arrange::TransactionList, LaunchCheck::TransactionCount, "\\Reports\\rptGoodsArrivalFromGodown.rpt", kGoodsArrList, kGoodsArrSummary),
+    transactionKind("Desptoshop", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptDespatchtoShop.rpt", kDesptoshopList, kDesptoshopSummary),
+    transactionKind("StkWriteoff", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptLocalGdnWriteoffAnalysis.rpt", kStkWriteoffList, kStkWriteoffSummary),
+    transactionKind("PurchaseReturn", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptLocalGdnWriteoffAnalysis.rpt", kPurchaseReturnList, kPurchaseReturnSummary),
+    transactionKind("Assettransfer", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptLocalGdnWriteoffAnalysis.rpt", kAssettransferList, kAssettransferSummary),
+    transactionKind("DesptoGdn", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptgdtogdTransfer.rpt", kDesptoGdnList, kDesptoGdnSummary),
+    transactionKind("StkVer", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptGodownStockVerification.rpt", kStkVerList, kStkVerSummary),
+    transactionKind("Damclear", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptGodownDamage.rpt", kDamclearList, kDamclearSummary),
+    transactionKind("spldesptoshop", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptsplDespatch.rpt", kSplDesptoshopList, kSplDesptoshopSummary),
+    transactionKind("ItemSplit", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptitemsplit.rpt", kItemSplitList, kItemSplitSummary),
+    transactionKind("TotalStockVerific", Arrange::TransactionListNoHeading, LaunchCheck::None, "\\Reports\\rptGodownTotalStockVerification.rpt", kTotalStockVerificList, kTotalStockVerificSummary),
     // Location-wise and expiry-wise stock.
-    withLookup(report("Godownlocwise", kGodownLocations, Arrange::GodownLocations, LaunchCheck::Godown, Sibling, "\\reports\\rptGodownLocationWise.rpt", Family::Godownlocwise), FetchHead::GodownStock, true, true),
-    report("GodownExpWise", kFrameOnly, Arrange::GodownExpiry, LaunchCheck::Godown, Sibling, "\\reports\\rptgodownexpiry.rpt", Family::GodownExpWise),
+    itemDrill(withLookup(report("Godownlocwise", kGodownLocations, Arrange::GodownLocations, LaunchCheck::Godown, Sibling, "\\reports\\rptGodownLocationWise.rpt"), FetchHead::GodownStock, true, true)),
+    itemDrill(report("GodownExpWise", kFrameOnly, Arrange::GodownExpiry, LaunchCheck::Godown, Sibling, "\\reports\\rptgodownexpiry.rpt")),
     // Users, recovery, expiry and item despatch.
-    report("UserInv", kUserAudit, Arrange::UserAudit, LaunchCheck::None, Sibling, "\\reports\\rptUserAuditinggodown.rpt", Family::UserInv),
-    report("AINVAR", kUserRights, Arrange::UserRights, LaunchCheck::None, Own, "\\reports\\RptLocalUserRights.rpt", Family::Ainvar),
-    report("ItemRec", kDateRange, Arrange::None, LaunchCheck::None, Own, "\\reports\\RptInvRecoveredItems.rpt", Family::ItemRec),
-    report("ITEMEXPIRY", kDateRangeCategories, Arrange::TickAllCategories, LaunchCheck::None, Sibling, "\\reports\\rptItemExpiryLocationWise.rpt", Family::ItemExpiry),
-    report("ITEMDTS", kDateRange, Arrange::None, LaunchCheck::None, Own, "\\reports\\RptItemDespatchTOShop.rpt", Family::ItemDts),
+    report("UserInv", kUserAudit, Arrange::UserAudit, LaunchCheck::None, Sibling, "\\reports\\rptUserAuditinggodown.rpt"),
+    report("AINVAR", kUserRights, Arrange::UserRights, LaunchCheck::None, Own, "\\reports\\RptLocalUserRights.rpt"),
+    report("ItemRec", kDateRange, Arrange::None, LaunchCheck::None, Own, "\\reports\\RptInvRecoveredItems.rpt"),
+    itemDrill(report("ITEMEXPIRY", kDateRangeCategories, Arrange::TickAllCategories, LaunchCheck::None, Sibling, "\\reports\\rptItemExpiryLocationWise.rpt")),
+    report("ITEMDTS", kDateRange, Arrange::None, LaunchCheck::None, Own, "\\reports\\RptItemDespatchTOShop.rpt"),
     // The root and the categories the panel knows: no criteria, no report.
     heading("Trans"), heading("ROOT"), heading("Root"), heading("Oth"),
     // Named by the item lookup only.

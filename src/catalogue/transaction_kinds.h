@@ -92,52 +92,63 @@ inline constexpr std::string_view kWriteOffCancelled = " and {LoiwriteoffHeader.
 
 inline constexpr SummaryKind kStkWriteoffSummary{"\\reports\\rptwriteoffsumm.rpt", " Stock Writeoff - ",
                                                  "StrgodownName;", kWriteOffGodown, kWriteOffFrom, kWriteOffTo,
-                                                 kWriteOffCancelled, "W", false};
+                                                 kWriteOffCancelled, "W", false,
+    "SELECT whID FROM LoiwriteoffHeader WHERE whNo = ? AND whGodownID = ? AND whType = 'W'"};
 // Asset transfers are stored under "A", as the document list and the
 // document report find them.
 inline constexpr SummaryKind kAssettransferSummary{"\\reports\\rptwriteoffsumm.rpt", " Asset Transfer - ",
                                                    "StrgodownName;", kWriteOffGodown, kWriteOffFrom, kWriteOffTo,
-                                                   kWriteOffCancelled, "A", false};
+                                                   kWriteOffCancelled, "A", false,
+    "SELECT whID FROM LoiwriteoffHeader WHERE whNo = ? AND whGodownID = ? AND whType = 'A'"};
 inline constexpr SummaryKind kPurchaseReturnSummary{"\\reports\\rptwriteoffsumm.rpt", "Purchase Return - ",
                                                     "StrgodownName;", kWriteOffGodown, kWriteOffFrom, kWriteOffTo,
-                                                    kWriteOffCancelled, "R", false};
+                                                    kWriteOffCancelled, "R", false,
+    "SELECT whID FROM LoiwriteoffHeader WHERE whNo = ? AND whGodownID = ? AND whType = 'R'"};
 inline constexpr SummaryKind kGoodsArrSummary{
     "\\reports\\rptgoodsarrivalsumm.rpt", " Goods Arrival- ", "strgodownname;",
     "{LOiArrivalHeader .ahLocalGodownID} = ", " and {LOiArrivalHeader .ahArrivalDate}>=date(",
-    " and {LOiArrivalHeader .ahArrivalDate}<= date(", " and {LOiArrivalHeader .ahCancelled}", "", false};
+    " and {LOiArrivalHeader .ahArrivalDate}<= date(", " and {LOiArrivalHeader .ahCancelled}", "", false,
+    "SELECT ahArrivalID FROM LOiArrivalHeader WHERE ahArrivalNo = ? AND ahLocalGodownID = ?"};
 inline constexpr SummaryKind kDesptoshopSummary{
     "\\reports\\rptdespatchtoshopsumm.rpt", " Despatch to Shop- ", "strgodownname;",
     " {MEiDespatchToShopheader .dhGodownID} = ", " and {MEiDespatchToShopheader .dhDespatchDate}>=date(",
     " and {MEiDespatchToShopheader .dhDespatchDate}<= date(", " and {MEiDespatchToShopheader .dhCancelled} ", "",
-    true};
+    true,
+    "SELECT dhDespatchID FROM MEiDespatchToShopheader WHERE dhDespatchNo = ? AND dhGodownID = ?"};
 inline constexpr SummaryKind kItemSplitSummary{
     "\\reports\\rptItemsplitsumm.rpt", " Item Split -", "strgodownname;", "{LoiItemSplitHeader.ishgodownid} = ",
     " and {LoiItemSplitHeader.ishdate}>=date(", " and {LoiItemSplitHeader.ishdate}<= date(",
-    " and {LoiItemSplitHeader.ishcancelled}", "", false};
+    " and {LoiItemSplitHeader.ishcancelled}", "", false,
+    "SELECT ishID FROM LoiItemSplitHeader WHERE ishNo = ? AND ishGodownID = ?"};
 inline constexpr SummaryKind kTotalStockVerificSummary{
     "\\reports\\rpttotalstockverficiationsumm.rpt", " Total Stock Verification - ", "strGodownName;",
     "{vwGodownTotalStockVerification.svhGodownid} = ", " and {vwGodownTotalStockVerification.svhDate}>=date(",
     " and {vwGodownTotalStockVerification.svhdate}<= date(", " and {vwGodownTotalStockVerification.svhCancelled}",
-    "", false};
+    "", false,
+    "SELECT svhID FROM loiStockVerificationHeader WHERE svhNo = ? AND svhGodownID = ?"};
 inline constexpr SummaryKind kSplDesptoshopSummary{
     "\\reports\\rptspecialdespatchtoshopsumm.rpt", " Special Despatch To Shop   - ", "strgodownname;",
     " {MEiSpecialDespatchToShopheader.dhgodownid} = ", " and {MEiSpecialDespatchToShopheader.dhdespatchdate}>=date(",
     " and {MEiSpecialDespatchToShopheader.dhdespatchdate}<= date(",
-    " and {MEiSpecialDespatchToShopheader.dhCancelled}", "", false};
+    " and {MEiSpecialDespatchToShopheader.dhCancelled}", "", false,
+    "SELECT dhDespatchID FROM MEiSpecialDespatchToShopheader WHERE dhDespatchNo = ? AND dhGodownID = ?"};
 inline constexpr SummaryKind kDesptoGdnSummary{
     "\\reports\\rptDespatchtogodownsumm.rpt", " Goods Return ", "strgodownname;",
     " {MEiGodownTransferheader.gthFromGodownID} = ", " and {MEiGodownTransferheader.gthDespatchDate}>=date(",
     " and {MEiGodownTransferheader.gthDespatchDate}<= date(", " and {MEiGodownTransferheader.gthCancelled} ", "",
-    false};
+    false,
+    "SELECT gthDespatchID FROM MEiGodownTransferheader WHERE gthDespatchNo = ? AND gthFromGodownID = ?"};
 inline constexpr SummaryKind kStkVerSummary{
     "\\reports\\rptgodownstockverificationsumm.rpt", " Stock Verification - ", "strgodownname;",
     "{loiStockVerificationHeader.svhGodownid} = ", " and {loiStockVerificationHeader.svhDate}>=date(",
     " and {loiStockVerificationHeader.svhDate}<= date(", " and {loiStockVerificationHeader.svhCancelled} ", "",
-    true};
+    true,
+    "SELECT svhID FROM loiStockVerificationHeader WHERE svhNo = ? AND svhGodownID = ?"};
 inline constexpr SummaryKind kDamclearSummary{
     "\\reports\\rptDamageClearingsumm.rpt", " Damage Clearing - ", "strGodownName;",
     "{LOiDamageClearingHeader.dchGodownid} = ", " and {LOiDamageClearingHeader.dchClearingDate}>=date(",
     " and {LOiDamageClearingHeader.dchClearingDate}<= date(", " and {LOiDamageClearingHeader.dchCancelled}", "",
-    true};
+    true,
+    "SELECT dchClearingID FROM LOiDamageClearingHeader WHERE dchClearingNo = ? AND dchGodownID = ?"};
 
 }  // namespace quarnel::catalogue::kinds

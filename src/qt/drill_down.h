@@ -1,15 +1,14 @@
 #pragma once
-// Where a line of an open report leads: from an item's line of a stock,
-// movement or expiry report to that item's bin card for the same godown and
-// period, and from a document's line of a period summary to that document's
-// own report. Both run through the report window's own request path, as the
-// user's OK for that report would, into a new preview.
+// The preview's side of a line's drill-down: a printed page line handed to
+// the report window's drill (reportwindow/line_drill.h), which knows where
+// the line leads and opens it.
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "common/datetime.h"
-#include "engine/page_lines.h"
+#include "engine/layout/page_lines.h"
+#include "reportwindow/line_drill.h"
 
 namespace quarnel::engine {
 class ReportDocument;
@@ -17,44 +16,29 @@ class ReportDocument;
 
 namespace quarnel::qt {
 
-enum class DrillKind { ItemBinCard, Document };
-
-// The report window's criteria as they stood when the report ran.
-struct DrillOrigin {
-    std::string reportKey;             // the report constant (a summary's: its transaction kind)
-    std::optional<DateTime> from, to;  // the report's date range, when its panel showed one
-    DateTime transFrom, transTo;       // the transaction period (summaries)
-    DateTime processDate;
-};
+using reportwindow::DrillKind;
+using reportwindow::DrillOrigin;
 
 class LineDrill {
 public:
     LineDrill(DrillKind kind, std::string keyColumn, int keyIndex, std::vector<std::string> groupFields,
-              DrillOrigin origin);
+              DrillOrigin origin)
+        : LineDrill(std::make_shared<reportwindow::LineDrill>(kind, std::move(keyColumn), keyIndex,
+                                                              std::move(groupFields), std::move(origin))) {}
+    explicit LineDrill(std::shared_ptr<const reportwindow::LineDrill> drill) : drill_(std::move(drill)) {}
 
-    DrillKind kind() const { return kind_; }
-    // The item code or document number the line shows; none for a line that
-    // is not one item's or one document's (a godown heading, a total).
-    std::optional<std::string> keyOf(const engine::PageLine& line) const;
-    // Opens the report the line leads to. Throws QuarnelError when the item or
-    // document is not found or the user has no right to its report.
-    void open(const engine::PageLine& line) const;
+    DrillKind kind() const { return drill_->kind(); }
+    std::optional<std::string> keyOf(const engine::PageLine& line) const { return drill_->keyOf(drillLine(line)); }
+    void open(const engine::PageLine& line) const { drill_->open(drillLine(line)); }
+    std::pair<DateTime, DateTime> binCardPeriod() const { return drill_->binCardPeriod(); }
 
-    // The bin card period for this origin: the report's own range where it
-    // had one, else the process date's year up to the process date; never
-    // past the process date.
-    std::pair<DateTime, DateTime> binCardPeriod() const;
+    static reportwindow::DrillLine drillLine(const engine::PageLine& line);
 
 private:
-    DrillKind kind_;
-    std::string keyColumn_;
-    int keyIndex_;
-    std::vector<std::string> groupFields_;  // per group level
-    DrillOrigin origin_;
+    std::shared_ptr<const reportwindow::LineDrill> drill_;
 };
 
-// The drill of a report that has one (by its definition file), with the
-// report window's criteria read now; null otherwise.
+// The drill of a report whose lines lead somewhere; null otherwise.
 std::shared_ptr<LineDrill> lineDrillFor(const engine::ReportDocument& document);
 
 }  // namespace quarnel::qt

@@ -86,4 +86,15 @@ void composeStkWroffanal(const FamilyInput& in, ReportRequest& r) {
     r.appendTitle(titleDates(c.from, c.to));
 }
 
+// The reports this file composes, by report constant.
+std::span<const Composer> analysisComposers() {
+    static constexpr Composer kComposers[] = {
+        {"ShipStockVar", composeShipStockVar},
+        {"Stockclearanal", composeStockclearanal},
+        {"Stkveranal", composeStkveranal},
+        {"StkWroffanal", composeStkWroffanal},
+    };
+    return kComposers;
+}
+
 }  // namespace quarnel::requests

@@ -19,4 +19,12 @@ void composeStockCheck(const FamilyInput& in, ReportRequest& r) {
     r.emptyMessage = "All stock figures agree";
 }
 
+// The reports this file composes, by report constant.
+std::span<const Composer> consistencyComposers() {
+    static constexpr Composer kComposers[] = {
+        {"StockCheck", composeStockCheck},
+    };
+    return kComposers;
+}
+
 }  // namespace quarnel::requests

@@ -44,4 +44,13 @@ void composeItemmove(const FamilyInput& in, ReportRequest& r) {
     r.field(13, "strtodate;" + datefmt::format(c.to, datefmt::kParameterDate) + ";true");
 }
 
+// The reports this file composes, by report constant.
+std::span<const Composer> despatchComposers() {
+    static constexpr Composer kComposers[] = {
+        {"ITEMDTS", composeItemDts},
+        {"Itemmove", composeItemmove},
+    };
+    return kComposers;
+}
+
 }  // namespace quarnel::requests

@@ -1,57 +1,25 @@
-// The composer of each request family the catalogue names.
-#include "catalogue/report_row.h"
+// The composers of every report, found through the family files' tables.
+#include <cassert>
+
 #include "requests/families.h"
 
 namespace quarnel::requests {
 
-namespace {
-
-FamilyComposer composerOf(catalogue::Family family) {
-    using enum catalogue::Family;
-    switch (family) {
-        case None: return nullptr;
-        case ItmMove: return composeItmMove;
-        case GodDiff: return composeGodDiff;
-        case GbincardAudit: return composeGbincardAudit;
-        case ItemFlowAnal: return composeItemFlowAnal;
-        case Itemstock: return composeItemstock;
-        case SerialItemStock: return composeSerialItemStock;
-        case SerialItemIssueStock: return composeSerialItemIssueStock;
-        case Items: return composeItems;
-        case Stockout: return composeStockout;
-        case ShipStockVar: return composeShipStockVar;
-        case Stockclearanal: return composeStockclearanal;
-        case Stkveranal: return composeStkveranal;
-        case StkWroffanal: return composeStkWroffanal;
-        case GoodsArr: return composeGoodsArr;
-        case Desptoshop: return composeDesptoshop;
-        case StkWriteoff: return composeStkWriteoff;
-        case PurchaseReturn: return composePurchaseReturn;
-        case Assettransfer: return composeAssettransfer;
-        case DesptoGdn: return composeDesptoGdn;
-        case StkVer: return composeStkVer;
-        case Damclear: return composeDamclear;
-        case SplDesptoshop: return composeSplDesptoshop;
-        case ItemSplit: return composeItemSplit;
-        case Godownlocwise: return composeGodownlocwise;
-        case GodownExpWise: return composeGodownExpWise;
-        case ItemExpiry: return composeItemExpiry;
-        case TotalStockVerific: return composeTotalStockVerific;
-        case ItemRec: return composeItemRec;
-        case UserInv: return composeUserInv;
-        case Ainvar: return composeAinvar;
-        case ItemDts: return composeItemDts;
-        case Itemmove: return composeItemmove;
-        case StockCheck: return composeStockCheck;
+std::vector<Composer> allComposers() {
+    std::vector<Composer> all;
+    for (const auto table : {analysisComposers(), consistencyComposers(), despatchComposers(), documentsComposers(), itemsComposers(), locationExpiryComposers(), movementComposers(), stockComposers(), usersComposers(), verificationComposers()}) {
+        all.insert(all.end(), table.begin(), table.end());
     }
-    return nullptr;
+    return all;
 }
 
-}  // namespace
-
 FamilyComposer familyFor(std::string_view reportKey) {
-    const catalogue::ReportRow* row = catalogue::rowFor(reportKey);
-    return row ? composerOf(row->family) : nullptr;
+    static const std::vector<Composer> all = allComposers();
+    for (const Composer& c : all) {
+        assert(c.compose);
+        if (c.reportKey == reportKey) return c.compose;
+    }
+    return nullptr;
 }
 
 }  // namespace quarnel::requests

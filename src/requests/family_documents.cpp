@@ -133,4 +133,21 @@ void composeItemSplit(const FamilyInput& in, ReportRequest& r) {
     transactionDatesInTitle(in, r);
 }
 
+// The reports this file composes, by report constant.
+std::span<const Composer> documentsComposers() {
+    static constexpr Composer kComposers[] = {
+        {"GoodsArr", composeGoodsArr},
+        {"Desptoshop", composeDesptoshop},
+        {"StkWriteoff", composeStkWriteoff},
+        {"PurchaseReturn", composePurchaseReturn},
+        {"Assettransfer", composeAssettransfer},
+        {"DesptoGdn", composeDesptoGdn},
+        {"StkVer", composeStkVer},
+        {"Damclear", composeDamclear},
+        {"spldesptoshop", composeSplDesptoshop},
+        {"ItemSplit", composeItemSplit},
+    };
+    return kComposers;
+}
+
 }  // namespace quarnel::requests

@@ -67,4 +67,15 @@ void composeStockout(const FamilyInput& in, ReportRequest& r) {
     r.formula(" {vwstockout.godownid} = " + to_string(v.godownId));
 }
 
+// The reports this file composes, by report constant.
+std::span<const Composer> itemsComposers() {
+    static constexpr Composer kComposers[] = {
+        {"serialitemstock", composeSerialItemStock},
+        {"serialitemissuestock", composeSerialItemIssueStock},
+        {"Items", composeItems},
+        {"Stockout", composeStockout},
+    };
+    return kComposers;
+}
+
 }  // namespace quarnel::requests

@@ -75,4 +75,14 @@ void composeItemExpiry(const FamilyInput& in, ReportRequest& r) {
     r.appendTitle(titleDates(c.from, c.to));
 }
 
+// The reports this file composes, by report constant.
+std::span<const Composer> locationExpiryComposers() {
+    static constexpr Composer kComposers[] = {
+        {"Godownlocwise", composeGodownlocwise},
+        {"GodownExpWise", composeGodownExpWise},
+        {"ITEMEXPIRY", composeItemExpiry},
+    };
+    return kComposers;
+}
+
 }  // namespace quarnel::requests

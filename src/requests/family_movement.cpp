@@ -92,4 +92,15 @@ void composeItemFlowAnal(const FamilyInput& in, ReportRequest& r) {
     r.appendTitle(" - " + v.categories.names + " - " + c.brand.text + titleDates(c.from, c.to));
 }
 
+// The reports this file composes, by report constant.
+std::span<const Composer> movementComposers() {
+    static constexpr Composer kComposers[] = {
+        {"ItmMove", composeItmMove},
+        {"GodDiff", composeGodDiff},
+        {"GbincardAudit", composeGbincardAudit},
+        {"ItemFlowAnal", composeItemFlowAnal},
+    };
+    return kComposers;
+}
+
 }  // namespace quarnel::requests

@@ -241,4 +241,12 @@ void composeItemstock(const FamilyInput& in, ReportRequest& r) {
     r.field(10, "strDepartmentName;" + in.values.departmentName + ";true");
 }
 
+// The reports this file composes, by report constant.
+std::span<const Composer> stockComposers() {
+    static constexpr Composer kComposers[] = {
+        {"Itemstock", composeItemstock},
+    };
+    return kComposers;
+}
+
 }  // namespace quarnel::requests

@@ -54,4 +54,13 @@ void composeAinvar(const FamilyInput& in, ReportRequest& r) {
     r.formula("{vwLocalUserRightsRptDtls.ModuleCode} like '*INV*' " + users);
 }
 
+// The reports this file composes, by report constant.
+std::span<const Composer> usersComposers() {
+    static constexpr Composer kComposers[] = {
+        {"UserInv", composeUserInv},
+        {"AINVAR", composeAinvar},
+    };
+    return kComposers;
+}
+
 }  // namespace quarnel::requests

@@ -37,4 +37,13 @@ void composeItemRec(const FamilyInput& in, ReportRequest& r) {
     r.appendTitle(" - " + std::string(" - ") + v.categories.names + titleDates(c.from, c.to));
 }
 
+// The reports this file composes, by report constant.
+std::span<const Composer> verificationComposers() {
+    static constexpr Composer kComposers[] = {
+        {"TotalStockVerific", composeTotalStockVerific},
+        {"ItemRec", composeItemRec},
+    };
+    return kComposers;
+}
+
 }  // namespace quarnel::requests

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "catalogue/report_row.h"
+#include "requests/families.h"
 #include "common/text.h"
 #include "contract/report_paths.h"
 #include "requests/report_files.h"
@@ -53,9 +54,19 @@ TEST(ReportCatalogue, EveryFileARowNamesIsAShippedDefinition) {
     }
 }
 
+// The composers' tables and the catalogue name the same reports, each once.
+TEST(ReportCatalogue, EveryComposerServesOneReportOfTheCatalogue) {
+    std::set<std::string_view> seen;
+    for (const requests::Composer& c : requests::allComposers()) {
+        EXPECT_TRUE(seen.insert(c.reportKey).second) << c.reportKey << " has two composers";
+        EXPECT_NE(c.compose, nullptr) << c.reportKey;
+        const ReportRow* row = catalogue::rowFor(c.reportKey);
+        EXPECT_TRUE(row && row->kind == RowKind::Report) << c.reportKey << " is no report of the catalogue";
+    }
+}
+
 TEST(ReportCatalogue, RowsAgree) {
     std::set<std::string_view> keys;
-    std::map<catalogue::Family, std::string_view> families;
     for (const ReportRow& row : catalogue::rows()) {
         EXPECT_TRUE(keys.insert(row.key).second) << row.key;
         // A fetch that compares its key without regard to case finds this row only.
@@ -68,13 +79,10 @@ TEST(ReportCatalogue, RowsAgree) {
         }
 
         const bool report = row.kind == RowKind::Report;
-        EXPECT_EQ(row.family != catalogue::Family::None, report) << row.key;
+        EXPECT_EQ(requests::familyFor(row.key) != nullptr, report) << row.key << ": a report has a composer, nothing else has";
         EXPECT_EQ(!row.relativePath.empty() || row.fileRule == catalogue::FileRule::StockVariant, report)
             << row.key;
-        if (report) {
-            const auto [it, fresh] = families.emplace(row.family, row.key);
-            EXPECT_TRUE(fresh) << row.key << " shares its family with " << it->second;
-        } else {
+        if (!report) {
             EXPECT_TRUE(row.controls.empty() && row.arrange == catalogue::Arrange::None) << row.key;
         }
 

@@ -442,7 +442,7 @@ TEST(FamilyComposition, ItemExpiryWithoutCategoriesTicksAll) {
     RequestValues v;
     Criteria c;
     ReportRequest r("Node");
-    composeItemExpiry(FamilyInput{v, c, nullptr}, r);
+    familyFor("ITEMEXPIRY")(FamilyInput{v, c, nullptr}, r);
     EXPECT_TRUE(r.tickAllCategories);
     EXPECT_EQ(r.lastFormula()->find("itemCategoryID"), std::string::npos);
 }
