@@ -1,8 +1,10 @@
 // Users, the suite's windows and the users' rights in them, and the report
 // catalogue with the users' report rights.
+#include <cassert>
 #include <string>
 #include <vector>
 
+#include "catalogue/report_row.h"
 #include "demo/demo_context.h"
 #include "demo/world.h"
 
@@ -95,7 +97,7 @@ void writeUsers(World& w) {
 }
 
 struct Category { int header; int detail; const char* name; const char* key; };
-struct Report { const char* key; const char* name; const char* categoryKey; int active; };
+struct Report { std::string key; std::string name; std::string categoryKey; int active; };
 
 // Category header 2 is the inventory's. "TRANS" holds the transaction kinds;
 // "Oth" is a key the criteria panel knows as a plain category; "ARCHIVE" holds
@@ -113,53 +115,28 @@ const std::vector<Category>& categories() {
     return list;
 }
 
-// Names hold "Shop" and "Godown" so that alias mode shows; "Item Recovery at
-// the godown" writes it in lower case, which aliases leave alone.
+// The catalogue's reports as the suite registers them (names hold "Shop" and
+// "Godown", so that alias mode shows; "Item Recovery at the godown" writes it
+// in lower case, which aliases leave alone), then two that are no report of
+// the component: an inactive one, and one of another module.
 const std::vector<Report>& reports() {
-    static const std::vector<Report> list = {
-        {"GoodsArr", "Goods Arrival", "TRANS", 1},
-        {"Desptoshop", "Despatch To Shop", "TRANS", 1},
-        {"StkWriteoff", "Stock Write Off", "TRANS", 1},
-        {"PurchaseReturn", "Purchase Return", "TRANS", 1},
-        {"Assettransfer", "Asset Transfer", "TRANS", 1},
-        {"DesptoGdn", "Despatch To Godown", "TRANS", 1},
-        {"StkVer", "Stock Verification", "TRANS", 1},
-        {"Damclear", "Damage Clearing", "TRANS", 1},
-        {"spldesptoshop", "Special Despatch To Shop", "TRANS", 1},
-        {"ItemSplit", "Item Split", "TRANS", 1},
-        {"TotalStockVerific", "Total Stock Verification", "TRANS", 1},
-        {"Itemstock", "Godown Stock Details", "STOCK", 1},
-        {"Godownlocwise", "Location Wise Godown Stock", "STOCK", 1},
-        {"GodownExpWise", "Godown Expiry Date Wise Stock", "STOCK", 1},
-        {"ITEMEXPIRY", "Items Expiring Between Dates", "STOCK", 1},
-        {"Stockout", "Stockout Items", "STOCK", 1},
-        {"serialitemstock", "Items In Stock Having Serial No", "STOCK", 1},
-        {"serialitemissuestock", "Issued Items Having Serial No", "STOCK", 1},
-        {"Items", "Godown Item Details", "STOCK", 1},
-        {"ItmMove", "Item Movement", "MOVE", 1},
-        {"GbincardAudit", "Godown BinCard", "MOVE", 1},
-        {"ItemFlowAnal", "Item Flow Analysis", "MOVE", 1},
-        {"Itemmove", "Itemwise Movement Report", "MOVE", 1},
-        {"GodDiff", "Goods Request/Godown Despatch/Arrival Difference", "MOVE", 1},
-        {"ITEMDTS", "Item Despatch To Shop", "MOVE", 1},
-        {"ShipStockVar", "Imports Arrival Stock Variation", "MOVE", 1},
-        {"Stockclearanal", "Damage Clearing Analysis", "ANALYSIS", 1},
-        {"Stkveranal", "Stock Verification Analysis", "ANALYSIS", 1},
-        {"StkWroffanal", "Stockout Writeoff Analysis", "ANALYSIS", 1},
-        {"ItemRec", "Item Recovery at the godown", "ANALYSIS", 1},
-        {"UserInv", "User Auditing", "Oth", 1},
-        {"AINVAR", "Shop and Godown User Rights", "Oth", 1},
-        {"RoomStock", "Room Stock Register", "ARCHIVE", 0},
-        {"DailySales", "Daily Sales Summary", "SALES", 1},
-        // Last, so that the ids of the reports before it stay as they were.
-        {"StockCheck", "Stock Consistency Check", "STOCK", 1},
-    };
+    static const std::vector<Report> list = [] {
+        std::vector<Report> out;
+        for (const catalogue::ReportRow& row : catalogue::rows()) {
+            if (row.kind != catalogue::RowKind::Report) continue;
+            assert(!row.title.empty() && !row.category.empty());
+            out.push_back({std::string(row.key), std::string(row.title), std::string(row.category), 1});
+        }
+        out.push_back({"RoomStock", "Room Stock Register", "ARCHIVE", 0});
+        out.push_back({"DailySales", "Daily Sales Summary", "SALES", 1});
+        return out;
+    }();
     return list;
 }
 
 const Category& categoryOf(const Report& r) {
     for (const auto& c : categories())
-        if (std::string_view(c.key) == r.categoryKey) return c;
+        if (c.key == r.categoryKey) return c;
     return categories().front();
 }
 

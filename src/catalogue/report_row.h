@@ -106,6 +106,11 @@ struct ReportRow {
     // Where the report's lines lead (a period summary's lines lead to their
     // documents through the summary's statement).
     Drill drill;
+    // How the suite registers the report: its name in the report tree and
+    // the key of its tree category (the demo world's catalogue is made
+    // from these).
+    std::string_view title;
+    std::string_view category;
 
     bool isTransactionKind() const { return !listStatement.empty(); }
 };

@@ -43,25 +43,25 @@ constexpr std::span<const sv> kNoControls{};
 constexpr std::span<const StatementPiece> kNoList{};
 
 // A report with a file of its own, no list, no lookup.
-constexpr ReportRow report(sv key, std::span<const sv> controls, Arrange arrange, LaunchCheck check,
+constexpr ReportRow report(sv key, sv title, sv category, std::span<const sv> controls, Arrange arrange, LaunchCheck check,
                            ReportFolder folder, sv file) {
-    return {key, Report, controls, arrange, check, folder, Fixed, file, kNoList, nullptr, FetchHead::None, false, false, Drill::None};
+    return {key, Report, controls, arrange, check, folder, Fixed, file, kNoList, nullptr, FetchHead::None, false, false, Drill::None, title, category};
 }
 
 // A transaction kind: the list of its documents and its period summary.
-constexpr ReportRow transactionKind(sv key, Arrange arrange, LaunchCheck check, sv file,
+constexpr ReportRow transactionKind(sv key, sv title, sv category, Arrange arrange, LaunchCheck check, sv file,
                                     std::span<const StatementPiece> list, const SummaryKind& summary) {
-    return {key, Report, kNoControls, arrange, check, Own, Fixed, file, list, &summary, FetchHead::None, false, false, Drill::None};
+    return {key, Report, kNoControls, arrange, check, Own, Fixed, file, list, &summary, FetchHead::None, false, false, Drill::None, title, category};
 }
 
 // A key with no report of its own.
 constexpr ReportRow heading(sv key) {
     return {key, Heading, kNoControls, Arrange::None, LaunchCheck::None, Own, Fixed, "",
-            kNoList, nullptr, FetchHead::None, false, false, Drill::None};
+            kNoList, nullptr, FetchHead::None, false, false, Drill::None, "", ""};
 }
 constexpr ReportRow lookupOnly(sv key, FetchHead head, bool f3) {
     return {key, LookupOnly, kNoControls, Arrange::None, LaunchCheck::None, Own, Fixed, "",
-            kNoList, nullptr, head, false, f3, Drill::None};
+            kNoList, nullptr, head, false, f3, Drill::None, "", ""};
 }
 
 // The item lookup's part of a row.
@@ -86,43 +86,43 @@ constexpr ReportRow stockVariants(ReportRow row) {
 // clang-format off
 constexpr std::array kRows{
     // Movement and bin card.
-    itemDrill(report("ItmMove", kDateRange, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptGodownMovement.rpt")),
-    report("GodDiff", kDateRange, Arrange::None, LaunchCheck::None, Own, "\\Reports\\RptGoodsArrDespRecdtls.rpt"),
-    withLookup(report("GbincardAudit", kBinCardItem, Arrange::None, LaunchCheck::CategoryOrItem, Sibling, "\\reports\\rptGodownBincardAudit.rpt"), FetchHead::BinCard, false, true),
-    itemDrill(report("ItemFlowAnal", kDateRangeBrandCategories, Arrange::None, LaunchCheck::None, Sibling, "\\reports\\rptGdnItemflowanalysis.rpt")),
+    itemDrill(report("ItmMove", "Item Movement", "MOVE", kDateRange, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptGodownMovement.rpt")),
+    report("GodDiff", "Goods Request/Godown Despatch/Arrival Difference", "MOVE", kDateRange, Arrange::None, LaunchCheck::None, Own, "\\Reports\\RptGoodsArrDespRecdtls.rpt"),
+    withLookup(report("GbincardAudit", "Godown BinCard", "MOVE", kBinCardItem, Arrange::None, LaunchCheck::CategoryOrItem, Sibling, "\\reports\\rptGodownBincardAudit.rpt"), FetchHead::BinCard, false, true),
+    itemDrill(report("ItemFlowAnal", "Item Flow Analysis", "MOVE", kDateRangeBrandCategories, Arrange::None, LaunchCheck::None, Sibling, "\\reports\\rptGdnItemflowanalysis.rpt")),
     // Godown stock: its options pick the file.
-    itemDrill(stockVariants(report("Itemstock", kStockOptions, Arrange::StockVariants, LaunchCheck::None, Sibling, ""))),
-    itemDrill(withLookup(report("Itemmove", kBinCardItem, Arrange::None, LaunchCheck::CategoryOrItem, Sibling, "\\reports\\rptgdnitemflowanalysis.rpt"), FetchHead::GodownStock, false, true)),
-    report("serialitemstock", kCategories, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptserialnoitemsgodownstock.rpt"),
-    report("StockCheck", kCategories, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptStockConsistency.rpt"),
-    report("serialitemissuestock", kCategories, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptserialnoitemsissuedgodownstock.rpt"),
-    report("Items", kItemList, Arrange::ActiveItems, LaunchCheck::None, Sibling, "\\reports\\rptGodownItemWithCate.rpt"),
-    report("ShipStockVar", kDateRange, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptinvDespatchArrivalDiff.rpt"),
-    report("Stockclearanal", kDateRange, Arrange::None, LaunchCheck::None, Sibling, "\\Reports\\rptGdnClearAnalysis.rpt"),
-    itemDrill(report("Stockout", kGodownOnly, Arrange::PresetGodown, LaunchCheck::None, Sibling, "\\Reports\\rptgodownstockout.rpt")),
-    report("Stkveranal", kDateRange, Arrange::None, LaunchCheck::None, Sibling, "\\Reports\\rptGdnStockVerification.rpt"),
-    withLookup(report("StkWroffanal", kWriteOffAnalysis, Arrange::TickAllThenBrand, LaunchCheck::None, Sibling, "\\Reports\\rptGdnWriteoffAnalysis.rpt"), FetchHead::WriteOffAnalysis, true, true),
+    itemDrill(stockVariants(report("Itemstock", "Godown Stock Details", "STOCK", kStockOptions, Arrange::StockVariants, LaunchCheck::None, Sibling, ""))),
+    itemDrill(withLookup(report("Itemmove", "Itemwise Movement Report", "MOVE", kBinCardItem, Arrange::None, LaunchCheck::CategoryOrItem, Sibling, "\\reports\\rptgdnitemflowanalysis.rpt"), FetchHead::GodownStock, false, true)),
+    report("serialitemstock", "Items In Stock Having Serial No", "STOCK", kCategories, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptserialnoitemsgodownstock.rpt"),
+    report("StockCheck", "Stock Consistency Check", "STOCK", kCategories, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptStockConsistency.rpt"),
+    report("serialitemissuestock", "Issued Items Having Serial No", "STOCK", kCategories, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptserialnoitemsissuedgodownstock.rpt"),
+    report("Items", "Godown Item Details", "STOCK", kItemList, Arrange::ActiveItems, LaunchCheck::None, Sibling, "\\reports\\rptGodownItemWithCate.rpt"),
+    report("ShipStockVar", "Imports Arrival Stock Variation", "MOVE", kDateRange, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptinvDespatchArrivalDiff.rpt"),
+    report("Stockclearanal", "Damage Clearing Analysis", "ANALYSIS", kDateRange, Arrange::None, LaunchCheck::None, Sibling, "\\Reports\\rptGdnClearAnalysis.rpt"),
+    itemDrill(report("Stockout", "Stockout Items", "STOCK", kGodownOnly, Arrange::PresetGodown, LaunchCheck::None, Sibling, "\\Reports\\rptgodownstockout.rpt")),
+    report("Stkveranal", "Stock Verification Analysis", "ANALYSIS", kDateRange, Arrange::None, LaunchCheck::None, Sibling, "\\Reports\\rptGdnStockVerification.rpt"),
+    withLookup(report("StkWroffanal", "Stockout Writeoff Analysis", "ANALYSIS", kWriteOffAnalysis, Arrange::TickAllThenBrand, LaunchCheck::None, Sibling, "\\Reports\\rptGdnWriteoffAnalysis.rpt"), FetchHead::WriteOffAnalysis, true, true),
     // Transaction kinds.
-    transactionKind("GoodsArr", Arrange::TransactionList, LaunchCheck::TransactionCount, "\\Reports\\rptGoodsArrivalFromGodown.rpt", kGoodsArrList, kGoodsArrSummary),
-    transactionKind("Desptoshop", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptDespatchtoShop.rpt", kDesptoshopList, kDesptoshopSummary),
-    transactionKind("StkWriteoff", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptLocalGdnWriteoffAnalysis.rpt", kStkWriteoffList, kStkWriteoffSummary),
-    transactionKind("PurchaseReturn", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptLocalGdnWriteoffAnalysis.rpt", kPurchaseReturnList, kPurchaseReturnSummary),
-    transactionKind("Assettransfer", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptLocalGdnWriteoffAnalysis.rpt", kAssettransferList, kAssettransferSummary),
-    transactionKind("DesptoGdn", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptgdtogdTransfer.rpt", kDesptoGdnList, kDesptoGdnSummary),
-    transactionKind("StkVer", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptGodownStockVerification.rpt", kStkVerList, kStkVerSummary),
-    transactionKind("Damclear", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptGodownDamage.rpt", kDamclearList, kDamclearSummary),
-    transactionKind("spldesptoshop", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptsplDespatch.rpt", kSplDesptoshopList, kSplDesptoshopSummary),
-    transactionKind("ItemSplit", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptitemsplit.rpt", kItemSplitList, kItemSplitSummary),
-    transactionKind("TotalStockVerific", Arrange::TransactionListNoHeading, LaunchCheck::None, "\\Reports\\rptGodownTotalStockVerification.rpt", kTotalStockVerificList, kTotalStockVerificSummary),
+    transactionKind("GoodsArr", "Goods Arrival", "TRANS", Arrange::TransactionList, LaunchCheck::TransactionCount, "\\Reports\\rptGoodsArrivalFromGodown.rpt", kGoodsArrList, kGoodsArrSummary),
+    transactionKind("Desptoshop", "Despatch To Shop", "TRANS", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptDespatchtoShop.rpt", kDesptoshopList, kDesptoshopSummary),
+    transactionKind("StkWriteoff", "Stock Write Off", "TRANS", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptLocalGdnWriteoffAnalysis.rpt", kStkWriteoffList, kStkWriteoffSummary),
+    transactionKind("PurchaseReturn", "Purchase Return", "TRANS", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptLocalGdnWriteoffAnalysis.rpt", kPurchaseReturnList, kPurchaseReturnSummary),
+    transactionKind("Assettransfer", "Asset Transfer", "TRANS", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptLocalGdnWriteoffAnalysis.rpt", kAssettransferList, kAssettransferSummary),
+    transactionKind("DesptoGdn", "Despatch To Godown", "TRANS", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptgdtogdTransfer.rpt", kDesptoGdnList, kDesptoGdnSummary),
+    transactionKind("StkVer", "Stock Verification", "TRANS", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptGodownStockVerification.rpt", kStkVerList, kStkVerSummary),
+    transactionKind("Damclear", "Damage Clearing", "TRANS", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptGodownDamage.rpt", kDamclearList, kDamclearSummary),
+    transactionKind("spldesptoshop", "Special Despatch To Shop", "TRANS", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptsplDespatch.rpt", kSplDesptoshopList, kSplDesptoshopSummary),
+    transactionKind("ItemSplit", "Item Split", "TRANS", Arrange::TransactionList, LaunchCheck::None, "\\Reports\\rptitemsplit.rpt", kItemSplitList, kItemSplitSummary),
+    transactionKind("TotalStockVerific", "Total Stock Verification", "TRANS", Arrange::TransactionListNoHeading, LaunchCheck::None, "\\Reports\\rptGodownTotalStockVerification.rpt", kTotalStockVerificList, kTotalStockVerificSummary),
     // Location-wise and expiry-wise stock.
-    itemDrill(withLookup(report("Godownlocwise", kGodownLocations, Arrange::GodownLocations, LaunchCheck::Godown, Sibling, "\\reports\\rptGodownLocationWise.rpt"), FetchHead::GodownStock, true, true)),
-    itemDrill(report("GodownExpWise", kFrameOnly, Arrange::GodownExpiry, LaunchCheck::Godown, Sibling, "\\reports\\rptgodownexpiry.rpt")),
+    itemDrill(withLookup(report("Godownlocwise", "Location Wise Godown Stock", "STOCK", kGodownLocations, Arrange::GodownLocations, LaunchCheck::Godown, Sibling, "\\reports\\rptGodownLocationWise.rpt"), FetchHead::GodownStock, true, true)),
+    itemDrill(report("GodownExpWise", "Godown Expiry Date Wise Stock", "STOCK", kFrameOnly, Arrange::GodownExpiry, LaunchCheck::Godown, Sibling, "\\reports\\rptgodownexpiry.rpt")),
     // Users, recovery, expiry and item despatch.
-    report("UserInv", kUserAudit, Arrange::UserAudit, LaunchCheck::None, Sibling, "\\reports\\rptUserAuditinggodown.rpt"),
-    report("AINVAR", kUserRights, Arrange::UserRights, LaunchCheck::None, Own, "\\reports\\RptLocalUserRights.rpt"),
-    report("ItemRec", kDateRange, Arrange::None, LaunchCheck::None, Own, "\\reports\\RptInvRecoveredItems.rpt"),
-    itemDrill(report("ITEMEXPIRY", kDateRangeCategories, Arrange::TickAllCategories, LaunchCheck::None, Sibling, "\\reports\\rptItemExpiryLocationWise.rpt")),
-    report("ITEMDTS", kDateRange, Arrange::None, LaunchCheck::None, Own, "\\reports\\RptItemDespatchTOShop.rpt"),
+    report("UserInv", "User Auditing", "Oth", kUserAudit, Arrange::UserAudit, LaunchCheck::None, Sibling, "\\reports\\rptUserAuditinggodown.rpt"),
+    report("AINVAR", "Shop and Godown User Rights", "Oth", kUserRights, Arrange::UserRights, LaunchCheck::None, Own, "\\reports\\RptLocalUserRights.rpt"),
+    report("ItemRec", "Item Recovery at the godown", "ANALYSIS", kDateRange, Arrange::None, LaunchCheck::None, Own, "\\reports\\RptInvRecoveredItems.rpt"),
+    itemDrill(report("ITEMEXPIRY", "Items Expiring Between Dates", "STOCK", kDateRangeCategories, Arrange::TickAllCategories, LaunchCheck::None, Sibling, "\\reports\\rptItemExpiryLocationWise.rpt")),
+    report("ITEMDTS", "Item Despatch To Shop", "MOVE", kDateRange, Arrange::None, LaunchCheck::None, Own, "\\reports\\RptItemDespatchTOShop.rpt"),
     // The root and the categories the panel knows: no criteria, no report.
     heading("Trans"), heading("ROOT"), heading("Root"), heading("Oth"),
     // Named by the item lookup only.
