@@ -19,7 +19,8 @@ void composeItemDts(const FamilyInput& in, ReportRequest& r) {
     r.field(1, "strUserName;" + v.userName + ";true");
     r.field(4, "strDepartmentName;" + v.departmentName + ";true");
     r.formula(" " +
-              formulaDateRange("{vwdespatchtoshop.dhdespatchdate}", c.from, c.to, datefmt::kFormulaSpaced, " ) and ") +
+              formulaDateRange("{vwdespatchtoshop.dhdespatchdate}", c.from, c.to, datefmt::kFormulaSpaced,
+                               kRangeBlankClose) +
               " and {vwdespatchtoshop.dhgodownid}=" + to_string(v.godownId));
 }
 

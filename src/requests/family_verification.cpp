@@ -32,7 +32,8 @@ void composeItemRec(const FamilyInput& in, ReportRequest& r) {
     r.field(2, "strfromtodates;" + std::string(" From ") + datesTo(c.from, c.to, datefmt::kRangeText) + ";true");
     r.field(3, "username;" + v.userName + ";true");
     r.field(5, "strDepartmentName;" + v.departmentName + ";true");
-    r.formula(" " + formulaDateRange("{loiStockRecovery.srDate}", c.from, c.to, datefmt::kFormulaSpaced, " ) and ") +
+    r.formula(" " +
+              formulaDateRange("{loiStockRecovery.srDate}", c.from, c.to, datefmt::kFormulaSpaced, kRangeBlankClose) +
               " and {loiStockRecovery.srGodownID}=" + to_string(v.godownId));
     r.appendTitle(" - " + std::string(" - ") + v.categories.names + titleDates(c.from, c.to));
 }
