@@ -9,11 +9,16 @@ namespace quarnel::requests {
 
 using std::to_string;
 
+namespace {
+// This report's formula has always been written in capitals.
+constexpr DateRangeSpelling kAuditRange{" >= DATE(", ") AND ", " <= DATE(", ")"};
+}  // namespace
+
 std::string UserAuditFormula(const Criteria& c) {
-    std::string formula = "{loiUserAuditHeader.ghLoggedDateTime} >= DATE(" +
-                          datefmt::format(c.userFrom, datefmt::kFormulaSpaced) + ")";
-    formula += " AND {loiUserAuditHeader.ghExitedDateTime} <= DATE(" +
-               datefmt::format(c.userTo, datefmt::kFormulaSpaced) + ")";
+    // A session counts when it began on or after the from date and ended by the to date.
+    std::string formula = formulaDateRange("{loiUserAuditHeader.ghLoggedDateTime}",
+                                           "{loiUserAuditHeader.ghExitedDateTime}", c.userFrom, c.userTo,
+                                           datefmt::kFormulaSpaced, kAuditRange);
     if (c.user.chosen()) {
         formula += " AND {loiUserAuditHeader.ghUserFullName} = '" + formulaQuoted(trimBlanks(c.user.text)) + "'";
     }

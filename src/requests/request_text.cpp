@@ -56,9 +56,14 @@ std::string datesTo(const DateTime& from, const DateTime& to, std::string_view p
 
 std::string formulaDateRange(std::string_view field, const DateTime& from, const DateTime& to,
                              std::string_view pattern, const DateRangeSpelling& spelling) {
-    std::string text(field);
+    return formulaDateRange(field, field, from, to, pattern, spelling);
+}
+
+std::string formulaDateRange(std::string_view fromField, std::string_view toField, const DateTime& from,
+                             const DateTime& to, std::string_view pattern, const DateRangeSpelling& spelling) {
+    std::string text(fromField);
     text.append(spelling.atLeast).append(datefmt::format(from, pattern)).append(spelling.joiner);
-    text.append(field).append(spelling.atMost).append(datefmt::format(to, pattern)).append(spelling.close);
+    text.append(toField).append(spelling.atMost).append(datefmt::format(to, pattern)).append(spelling.close);
     return text;
 }
 

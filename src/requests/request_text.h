@@ -71,6 +71,11 @@ inline constexpr DateRangeSpelling kRangeBlankClose{" >= date(", " ) and ", " <=
 // A date range of one field in a selection formula, both dates in the pattern.
 std::string formulaDateRange(std::string_view field, const DateTime& from, const DateTime& to,
                              std::string_view pattern, const DateRangeSpelling& spelling = kRangePlain);
+// The same over two fields: fromField on or after from, toField on or before
+// to (a span that starts in one column and ends in another).
+std::string formulaDateRange(std::string_view fromField, std::string_view toField, const DateTime& from,
+                             const DateTime& to, std::string_view pattern,
+                             const DateRangeSpelling& spelling = kRangePlain);
 
 // " - " + from + " - " + to in the platform's short date text: the tail the
 // report families add to a window title.

@@ -101,5 +101,9 @@ TEST(RequestText, DateRangesKeepEachFormulasBlanksAndPattern) {
     for (const auto& row : rows) EXPECT_EQ(formulaDateRange("{f}", from, to, row.pattern, row.spelling), row.text);
     EXPECT_EQ(formulaDateRange("{f}", from, to, datefmt::kFormulaTight),
               "{f} >= date(2024,03,01) and {f} <= date(2024,11,30)");  // plain unless told
+    // A span that starts in one column and ends in another.
+    EXPECT_EQ(formulaDateRange("{in}", "{out}", from, to, datefmt::kFormulaSpaced,
+                               {" >= DATE(", ") AND ", " <= DATE(", ")"}),
+              "{in} >= DATE(2024, 03, 01) AND {out} <= DATE(2024, 11, 30)");
     EXPECT_EQ(datesTo(from, to, datefmt::kRangeText), "01/03/2024 To 30/11/2024");
 }
