@@ -10,11 +10,11 @@ namespace quarnel::requests {
 
 void composeStockCheck(const FamilyInput& in, ReportRequest& r) {
     const auto& v = in.values;
-    r.field(0, "strReportname;Stock Consistency Check - " + v.godownName + ";true");
+    setParameter(r, 0, "strReportname", "Stock Consistency Check - " + v.godownName);
     godownAliasRewrite(r, v, 0);
-    r.field(1, "strUserName;" + v.userName + ";true");
-    r.field(2, "strDepartmentName;" + v.departmentName + ";true");
-    r.field(3, "intGodownId;" + std::to_string(v.godownId) + ";true");
+    setParameter(r, 1, "strUserName", v.userName);
+    setParameter(r, 2, "strDepartmentName", v.departmentName);
+    setParameter(r, 3, "intGodownId", v.godownId);
     if (v.categories.any()) r.formula("{vwstockconsistency.itemcategoryid} in [" + v.categories.ids + "]");
     r.emptyMessage = "All stock figures agree";
 }

@@ -27,12 +27,12 @@ void transactionDatesInTitle(const FamilyInput& in, ReportRequest& r) {
 void writeOffLayout(const FamilyInput& in, ReportRequest& r, const char* reportName, const char* type,
                     const std::string& transactionId) {
     const auto& v = in.values;
-    r.field(0, reportName);
-    r.field(1, "intgodownid;" + to_string(v.godownId) + ";true");
-    r.field(3, "username;" + lookedUpUserName(in, "lousers") + ";true");
-    r.field(4, "inttransid;" + transactionId + ";true");
-    r.field(5, type);
-    r.field(6, "strDepartmentName;" + v.departmentName + ";True");
+    setParameter(r, 0, "strreportname", reportName);
+    setParameter(r, 1, "intgodownid", v.godownId);
+    setParameter(r, 3, "username", lookedUpUserName(in, "lousers"));
+    setParameter(r, 4, "inttransid", transactionId);
+    setParameter(r, 5, "strtype", type);
+    setParameter(r, 6, "strDepartmentName", v.departmentName, Flag::Capital);
     transactionDatesInTitle(in, r);
 }
 
@@ -40,13 +40,13 @@ void writeOffLayout(const FamilyInput& in, ReportRequest& r, const char* reportN
 
 void composeGoodsArr(const FamilyInput& in, ReportRequest& r) {
     const auto& v = in.values;
-    r.field(0, "reportname;Goods Arrival ;true");
-    r.field(1, "strfromtodates;;true");
-    r.field(2, "arrivalid;" + in.criteria.documentId() + ";true");
-    r.field(3, "godownid;" + to_string(v.godownId) + ";true");
-    r.field(4, "username;" + lookedUpUserName(in, "loUsers") + ";true");
-    r.field(5, "InterfaceId;1001;true");
-    r.field(6, "strDepartmentName;" + v.departmentName + ";True");
+    setParameter(r, 0, "reportname", "Goods Arrival ");
+    setParameter(r, 1, "strfromtodates", "");
+    setParameter(r, 2, "arrivalid", in.criteria.documentId());
+    setParameter(r, 3, "godownid", v.godownId);
+    setParameter(r, 4, "username", lookedUpUserName(in, "loUsers"));
+    setParameter(r, 5, "InterfaceId", "1001");
+    setParameter(r, 6, "strDepartmentName", v.departmentName, Flag::Capital);
     transactionDatesInTitle(in, r);
 }
 
@@ -56,80 +56,79 @@ void composeDesptoshop(const FamilyInput& in, ReportRequest& r) {
     suite::DataGateway& gateway = in.dataGateway();
     gateway.strtablename = "agodown";
     const std::string godownName = gateway.fnreturnfield("godownname", " godownid=" + godownId).toText();
-    r.field(0, "reportname; Despatch To Shop - " + godownName + ";true");
+    setParameter(r, 0, "reportname", " Despatch To Shop - " + godownName);
     shopAliasRewrite(r, v, 0);
-    r.field(1, "strfromtodates;;true");
-    r.field(2, "despatchid;" + in.criteria.documentId() + ";true");
-    r.field(3, "godownid;" + godownId + ";true");
-    r.field(4, "username;" + lookedUpUserName(in, "lousers") + ";true");
+    setParameter(r, 1, "strfromtodates", "");
+    setParameter(r, 2, "despatchid", in.criteria.documentId());
+    setParameter(r, 3, "godownid", godownId);
+    setParameter(r, 4, "username", lookedUpUserName(in, "lousers"));
     gateway.strtablename = "agodown a,adepartmentmaster b where godownid=" + godownId + " and " +
                            " a.departmentid=b.departmentid";
-    r.field(5, "strDepartmentName;" + gateway.fnreturnfield("Departmentname").toText() + ";true");
+    setParameter(r, 5, "strDepartmentName", gateway.fnreturnfield("Departmentname").toText());
     transactionDatesInTitle(in, r);
 }
 
 void composeStkWriteoff(const FamilyInput& in, ReportRequest& r) {
-    writeOffLayout(in, r, "strreportname;Stock Write Off ;true", "strtype;W;true",
-                   leadingNumberText(in.criteria.documentId()));
+    writeOffLayout(in, r, "Stock Write Off ", "W", leadingNumberText(in.criteria.documentId()));
 }
 
 void composePurchaseReturn(const FamilyInput& in, ReportRequest& r) {
-    writeOffLayout(in, r, "strreportname;Purchase Return ;true", "strtype;R;true", in.criteria.documentId());
+    writeOffLayout(in, r, "Purchase Return ", "R", in.criteria.documentId());
 }
 
 void composeAssettransfer(const FamilyInput& in, ReportRequest& r) {
-    writeOffLayout(in, r, "strreportname;Asset Conversion ;true", "strtype;A;true", in.criteria.documentId());
+    writeOffLayout(in, r, "Asset Conversion ", "A", in.criteria.documentId());
 }
 
 void composeDesptoGdn(const FamilyInput& in, ReportRequest& r) {
     const auto& v = in.values;
-    r.field(0, "strreportname;Despatch to Godown ;true");
+    setParameter(r, 0, "strreportname", "Despatch to Godown ");
     godownAliasRewrite(r, v, 0);
-    r.field(1, "intgodownid;" + to_string(v.godownId) + ";true");
-    r.field(2, "intdespatchid;" + trimBlanks(in.criteria.documentId()) + ";true");
-    r.field(3, "username;" + lookedUpUserName(in, "lousers") + ";true");
-    r.field(4, "strDepartmentName;" + v.departmentName + ";True");
-    r.field(6, "strDepartmentName;" + v.departmentName + ";True");
+    setParameter(r, 1, "intgodownid", v.godownId);
+    setParameter(r, 2, "intdespatchid", trimBlanks(in.criteria.documentId()));
+    setParameter(r, 3, "username", lookedUpUserName(in, "lousers"));
+    setParameter(r, 4, "strDepartmentName", v.departmentName, Flag::Capital);
+    setParameter(r, 6, "strDepartmentName", v.departmentName, Flag::Capital);
     transactionDatesInTitle(in, r);
 }
 
 void composeStkVer(const FamilyInput& in, ReportRequest& r) {
     const auto& v = in.values;
-    r.field(0, "intgodownid;" + to_string(v.godownId) + ";true");
-    r.field(1, "intsvhid;" + in.criteria.documentId() + ";true");
-    r.field(2, "strreportname;Stock Verification ;true");
-    r.field(3, "username;" + lookedUpUserName(in, "lousers") + ";true");
-    r.field(4, "strDepartmentName;" + v.departmentName + ";True");
+    setParameter(r, 0, "intgodownid", v.godownId);
+    setParameter(r, 1, "intsvhid", in.criteria.documentId());
+    setParameter(r, 2, "strreportname", "Stock Verification ");
+    setParameter(r, 3, "username", lookedUpUserName(in, "lousers"));
+    setParameter(r, 4, "strDepartmentName", v.departmentName, Flag::Capital);
     transactionDatesInTitle(in, r);
 }
 
 void composeDamclear(const FamilyInput& in, ReportRequest& r) {
     const auto& v = in.values;
-    r.field(0, "godownid;" + to_string(v.godownId) + ";true");
-    r.field(1, "clearingid;" + in.criteria.documentId() + ";true");
-    r.field(2, "username;" + lookedUpUserName(in, "lousers") + ";true");
-    r.field(3, "strDepartmentName;" + v.departmentName + ";True");
+    setParameter(r, 0, "godownid", v.godownId);
+    setParameter(r, 1, "clearingid", in.criteria.documentId());
+    setParameter(r, 2, "username", lookedUpUserName(in, "lousers"));
+    setParameter(r, 3, "strDepartmentName", v.departmentName, Flag::Capital);
     transactionDatesInTitle(in, r);
 }
 
 void composeSplDesptoshop(const FamilyInput& in, ReportRequest& r) {
     const auto& v = in.values;
-    r.field(0, "strreportname;Special Despatch To Shop ;true");
+    setParameter(r, 0, "strreportname", "Special Despatch To Shop ");
     shopAliasRewrite(r, v, 0);
-    r.field(1, "strfromtodates;;true");
-    r.field(2, "intdespatchid;" + in.criteria.documentId() + ";true");
-    r.field(3, "intgodownid;" + to_string(v.godownId) + ";true");
-    r.field(4, "username;" + lookedUpUserName(in, "lousers") + ";true");
+    setParameter(r, 1, "strfromtodates", "");
+    setParameter(r, 2, "intdespatchid", in.criteria.documentId());
+    setParameter(r, 3, "intgodownid", v.godownId);
+    setParameter(r, 4, "username", lookedUpUserName(in, "lousers"));
     transactionDatesInTitle(in, r);
 }
 
 void composeItemSplit(const FamilyInput& in, ReportRequest& r) {
     const auto& v = in.values;
-    r.field(0, "strreportname;Item Split ;true");
-    r.field(1, "intsplitid;" + in.criteria.documentId() + ";true");
-    r.field(2, "intgodownid;" + to_string(v.godownId) + ";true");
-    r.field(3, "strusername;" + lookedUpUserName(in, "lousers") + ";true");
-    r.field(4, "strDepartmentName;" + v.departmentName + ";True");
+    setParameter(r, 0, "strreportname", "Item Split ");
+    setParameter(r, 1, "intsplitid", in.criteria.documentId());
+    setParameter(r, 2, "intgodownid", v.godownId);
+    setParameter(r, 3, "strusername", lookedUpUserName(in, "lousers"));
+    setParameter(r, 4, "strDepartmentName", v.departmentName, Flag::Capital);
     transactionDatesInTitle(in, r);
 }
 

@@ -11,9 +11,9 @@ using std::to_string;
 namespace {
 void serialNumbers(const FamilyInput& in, ReportRequest& r, const std::string& reportName, const std::string& view) {
     const auto& v = in.values;
-    r.field(0, "struser;" + v.userName + ";true");
-    r.field(1, "ReportName;" + reportName + ";true");
-    r.field(2, "strdepartmentname;" + v.departmentName + ";true");
+    setParameter(r, 0, "struser", v.userName);
+    setParameter(r, 1, "ReportName", reportName);
+    setParameter(r, 2, "strdepartmentname", v.departmentName);
     std::string formula = "{" + view + ".godownid}=" + to_string(v.godownId);
     if (v.categories.any()) formula = "{" + view + ".ItemCategoryID} in [" + v.categories.ids + "] and " + formula;
     r.formula(formula);
@@ -31,18 +31,18 @@ void composeSerialItemIssueStock(const FamilyInput& in, ReportRequest& r) {
 void composeItems(const FamilyInput& in, ReportRequest& r) {
     const auto& v = in.values;
     const auto& c = in.criteria;
-    r.field(0, "intCompanyid;" + to_string(v.companyId) + ";true");
-    r.field(1, "UserName;" + v.userName + ";true");
-    r.field(2, "intGodownid;" + to_string(v.godownId) + ";true");
+    setParameter(r, 0, "intCompanyid", v.companyId);
+    setParameter(r, 1, "UserName", v.userName);
+    setParameter(r, 2, "intGodownid", v.godownId);
     if (c.brand.chosen()) {
-        r.field(3, "Reportname;" + std::string("Godown Item Details - ") + c.brand.text + ";true");
+        setParameter(r, 3, "Reportname", "Godown Item Details - " + c.brand.text);
     } else {
-        r.field(3, "Reportname;" + std::string("Godown Item Details") + ";true");
+        setParameter(r, 3, "Reportname", "Godown Item Details");
     }
     godownAliasRewrite(r, v, 3);
-    r.field(4, "FromToDates;" + std::string(" ") + ";true");
-    r.field(5, "strDepartmentName;" + v.departmentName + ";true");
-    r.field(6, "DisplayCurrency;" + v.currencySymbol + ";true");
+    setParameter(r, 4, "FromToDates", " ");
+    setParameter(r, 5, "strDepartmentName", v.departmentName);
+    setParameter(r, 6, "DisplayCurrency", v.currencySymbol);
 
     const std::string brand = c.brand.chosen() ? brandFilter(trimBlanks(c.brand.text)) : "";
     if (v.categories.any()) {
@@ -58,12 +58,12 @@ void composeItems(const FamilyInput& in, ReportRequest& r) {
 
 void composeStockout(const FamilyInput& in, ReportRequest& r) {
     const auto& v = in.values;
-    r.field(0, "intUserid;" + to_string(v.userId) + ";true");
-    r.field(1, "intGodownid;" + to_string(v.godownId) + ";true");
-    r.field(2, "strReportname;" + std::string("Stockout Items") + ";true");
-    r.field(3, "strFromToDates;" + std::string(" ") + ";true");
-    r.field(4, "strDepartmentName;" + v.departmentName + ";true");
-    r.field(5, "strUserName;" + v.userName + ";true");
+    setParameter(r, 0, "intUserid", v.userId);
+    setParameter(r, 1, "intGodownid", v.godownId);
+    setParameter(r, 2, "strReportname", "Stockout Items");
+    setParameter(r, 3, "strFromToDates", " ");
+    setParameter(r, 4, "strDepartmentName", v.departmentName);
+    setParameter(r, 5, "strUserName", v.userName);
     r.formula(" {vwstockout.godownid} = " + to_string(v.godownId));
 }
 

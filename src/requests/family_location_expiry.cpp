@@ -15,44 +15,41 @@ void composeGodownlocwise(const FamilyInput& in, ReportRequest& r) {
     const auto& c = in.criteria;
     const std::string name = "Location Wise Godown Stock Report";
     if (c.brand.chosen()) {
-        r.field(0, "strReportName;" + name + "  -  " + c.brand.text + ";true");
-        r.field(1, "@strBrandName;" + c.brand.text + ";true");
+        setParameter(r, 0, "strReportName", name + "  -  " + c.brand.text);
+        setParameter(r, 1, "@strBrandName", c.brand.text);
     } else {
-        r.field(0, "strReportName;" + name + ";true");
-        r.field(1, "@strBrandName;" + std::string(";true"));
+        setParameter(r, 0, "strReportName", name);
+        setParameter(r, 1, "@strBrandName", "");
     }
     godownAliasRewrite(r, v, 0);
-    r.field(2, "@intGodownId;" + to_string(v.godownId) + ";true");
-    r.field(3, c.location.chosen() ? "@intLocationID;" + to_string(c.location.itemData()) + ";true"
-                                   : "@intLocationID;0;true");
-    r.field(4, c.item.chosen() ? "@intItemID;" + to_string(c.item.itemData()) + ";true" : "@intItemID;0;true");
-    r.field(5, "strUserName;" + v.userName + ";true");
-    r.field(6, "@OpeningStockYesNO;0;true");
-    r.field(7, "@NegativeStockYesNo;0;true");
-    r.field(8, c.binCategory.chosen() ? "@strItemCategoryIDs;" + to_string(c.binCategory.itemData()) + ";true"
-                                      : "@strItemCategoryIDs;;true");
-    r.field(10, "strDepartmentName;" + v.departmentName + ";true");
+    setParameter(r, 2, "@intGodownId", v.godownId);
+    setParameter(r, 3, "@intLocationID", c.location.chosen() ? c.location.itemData() : 0);
+    setParameter(r, 4, "@intItemID", c.item.chosen() ? c.item.itemData() : 0);
+    setParameter(r, 5, "strUserName", v.userName);
+    setParameter(r, 6, "@OpeningStockYesNO", "0");
+    setParameter(r, 7, "@NegativeStockYesNo", "0");
+    setParameter(r, 8, "@strItemCategoryIDs", c.binCategory.chosen() ? to_string(c.binCategory.itemData()) : "");
+    setParameter(r, 10, "strDepartmentName", v.departmentName);
 }
 
 void composeGodownExpWise(const FamilyInput& in, ReportRequest& r) {
     const auto& v = in.values;
     const auto& c = in.criteria;
-    r.field(0, "StrReportname;Godown Expiry Date Wise Stock;true;");
+    setParameter(r, 0, "StrReportname", "Godown Expiry Date Wise Stock", Flag::LowerClosed);
     godownAliasRewrite(r, v, 0);
-    r.field(3, "strcondition;" + c.godown.text + ";true");
+    setParameter(r, 3, "strcondition", c.godown.text);
     suite::DataGateway& gateway = in.dataGateway();
     gateway.strtablename = "lousers";
-    r.field(1, "strUsername;" + gateway.fnreturnfield("username", "userid=" + to_string(v.userId)).toText() +
-                   ";true");
-    r.field(2, "@intgodownid;" + to_string(c.godown.itemData()) + ";true");
-    r.field(4, "strDepartmentName;" + v.departmentName + ";true");
-    r.field(5, "@dtExpiryDate;" + datefmt::format(c.from, datefmt::kCompact) + ";true");
-    r.field(6, "@intItemID;0;true");
-    r.field(7, "@OpeningStockYesNO;0;true");
-    r.field(8, "@NegativeStockYesNo;0;true");
-    r.field(9, "@dtExpiryDateTo;" + datefmt::format(c.to, datefmt::kCompact) + ";True");
-    r.field(10, "@strBrand;;true");
-    r.field(11, "@strCategoryIds;;true");
+    setParameter(r, 1, "strUsername", gateway.fnreturnfield("username", "userid=" + to_string(v.userId)).toText());
+    setParameter(r, 2, "@intgodownid", c.godown.itemData());
+    setParameter(r, 4, "strDepartmentName", v.departmentName);
+    setParameter(r, 5, "@dtExpiryDate", datefmt::format(c.from, datefmt::kCompact));
+    setParameter(r, 6, "@intItemID", "0");
+    setParameter(r, 7, "@OpeningStockYesNO", "0");
+    setParameter(r, 8, "@NegativeStockYesNo", "0");
+    setParameter(r, 9, "@dtExpiryDateTo", datefmt::format(c.to, datefmt::kCompact), Flag::Capital);
+    setParameter(r, 10, "@strBrand", "");
+    setParameter(r, 11, "@strCategoryIds", "");
 }
 
 void composeItemExpiry(const FamilyInput& in, ReportRequest& r) {
@@ -68,9 +65,11 @@ void composeItemExpiry(const FamilyInput& in, ReportRequest& r) {
     if (!allCategories) formula += "{vwExpiryItemDetails.itemCategoryID} in [" + v.categories.ids + "] and ";
     formula += formulaDateRange("{vwExpiryItemDetails.expiryDate}", c.from, c.to, datefmt::kFormulaSpaced) + " and ";
     formula.resize(formula.size() - 4);  // the last "and "
-    r.field(0, "username;" + v.userName + ";True");
-    r.field(1, "strReportName;ITEMS EXPIRING BETWEEN " + datefmt::format(c.from, datefmt::kRangeText) + " AND " +
-                   datefmt::format(c.to, datefmt::kRangeText) + " - " + v.godownName + ";True");
+    setParameter(r, 0, "username", v.userName, Flag::Capital);
+    setParameter(r, 1, "strReportName",
+                 "ITEMS EXPIRING BETWEEN " + datefmt::format(c.from, datefmt::kRangeText) + " AND " +
+                     datefmt::format(c.to, datefmt::kRangeText) + " - " + v.godownName,
+                 Flag::Capital);
     r.formula(formula);
     r.appendTitle(titleDates(c.from, c.to));
 }

@@ -10,57 +10,61 @@ namespace quarnel::requests {
 using std::to_string;
 
 namespace {
-std::string fromToField(const Criteria& c) {
-    return "strFromToDates;" + std::string(" From ") + datesTo(c.from, c.to, datefmt::kRangeText) + ";true";
-}
+std::string fromToDates(const Criteria& c) { return " From " + datesTo(c.from, c.to, datefmt::kRangeText); }
+
+// The blanks each of these reports' formulas has always put around its dates.
+// "F>=date(from ) and F <=date(to)": item movement and goods difference.
+constexpr DateRangeSpelling kMovementRange{">=date(", " ) and ", " <=date(", ")"};
+// "F>=date(from) and F<=date(to)": the bin card audit.
+constexpr DateRangeSpelling kBinCardRange{">=date(", ") and ", "<=date(", ")"};
+// "F >=  date(from)  and  F <= date( to ) ": the item flow analysis.
+constexpr DateRangeSpelling kFlowRange{" >=  date(", ")  and  ", " <= date( ", " ) "};
 }  // namespace
 
 void composeItmMove(const FamilyInput& in, ReportRequest& r) {
     const auto& v = in.values;
     const auto& c = in.criteria;
-    r.field(0, "strReportname;Item Movement -   " + v.godownName + " ;true");
-    r.field(1, fromToField(c));
-    r.field(2, "strUserName;" + v.userName + ";true");
-    r.formula(" {aGodown.GodownID}= " + to_string(v.godownId) + " and {vwGdnBinCard.GDate}" + ">=date(" +
-              datefmt::format(c.from, datefmt::kFormulaSpaced) + " ) and {vwGdnBinCard.GDate} <=date(" +
-              datefmt::format(c.to, datefmt::kFormulaSpaced) + ")");
+    setParameter(r, 0, "strReportname", "Item Movement -   " + v.godownName + " ");
+    setParameter(r, 1, "strFromToDates", fromToDates(c));
+    setParameter(r, 2, "strUserName", v.userName);
+    r.formula(" {aGodown.GodownID}= " + to_string(v.godownId) + " and " +
+              formulaDateRange("{vwGdnBinCard.GDate}", c.from, c.to, datefmt::kFormulaSpaced, kMovementRange));
 }
 
 void composeGodDiff(const FamilyInput& in, ReportRequest& r) {
     const auto& v = in.values;
     const auto& c = in.criteria;
-    r.field(0, "strReportName;Goods Request/Godown Despatch/Arrival Difference;true");
+    setParameter(r, 0, "strReportName", "Goods Request/Godown Despatch/Arrival Difference");
     godownAliasRewrite(r, v, 0);
-    r.field(1, fromToField(c));
-    r.field(2, "strUserName;" + v.userName + ";true");
+    setParameter(r, 1, "strFromToDates", fromToDates(c));
+    setParameter(r, 2, "strUserName", v.userName);
     // The field is named for the department like in every other report, so it
     // carries the department name.
-    r.field(3, "strDepartmentName;" + v.departmentName + ";true");
-    r.formula(" {vwGoodReqDespArrDtls.dhDespatchDate}" + std::string(">=date(") +
-              datefmt::format(c.from, datefmt::kFormulaSpaced) +
-              " ) and {vwGoodReqDespArrDtls.dhDespatchDate} <=date(" + datefmt::format(c.to, datefmt::kFormulaSpaced) +
-              ") and {vwGoodReqDespArrDtls.dhGodownID}=" + to_string(v.godownId));
+    setParameter(r, 3, "strDepartmentName", v.departmentName);
+    r.formula(" " +
+              formulaDateRange("{vwGoodReqDespArrDtls.dhDespatchDate}", c.from, c.to, datefmt::kFormulaSpaced,
+                               kMovementRange) +
+              " and {vwGoodReqDespArrDtls.dhGodownID}=" + to_string(v.godownId));
 }
 
 void composeGbincardAudit(const FamilyInput& in, ReportRequest& r) {
     const auto& v = in.values;
     const auto& c = in.criteria;
-    r.field(0, "strReportname;" + std::string("Godown BinCard") + ";true");
+    setParameter(r, 0, "strReportname", "Godown BinCard");
     godownAliasRewrite(r, v, 0);
-    r.field(1, fromToField(c));
-    r.field(2, "username;" + v.userName + ";true");
-    r.field(3, "@fromdate;" + datefmt::format(c.from, datefmt::kParameterDate) + ";true");
-    r.field(4, "@intGodownid;" + to_string(v.godownId) + ";true");
+    setParameter(r, 1, "strFromToDates", fromToDates(c));
+    setParameter(r, 2, "username", v.userName);
+    setParameter(r, 3, "@fromdate", datefmt::format(c.from, datefmt::kParameterDate));
+    setParameter(r, 4, "@intGodownid", v.godownId);
     const std::string itemId = to_string(c.item.itemData());
-    r.field(5, "@intItemID;" + itemId + ";true");
-    r.field(6, "@outputopenstock;0;true");
-    r.field(7, "strdepartmentname;" + v.departmentName + ";true");
-    r.field(8, "DisplayCurrency;" + v.currencySymbol + ";true");
-    r.field(9, "intdepartmentid;" + to_string(v.departmentId) + ";true");
-    r.field(10, "intcompanyid;" + to_string(v.companyId) + ";true");
-    r.formula("{vwgdnBincard.gdate}>=date(" + datefmt::format(c.from, datefmt::kFormulaTight) + ") and " +
-              "{vwgdnBincard.gdate}<=date(" + datefmt::format(c.to, datefmt::kFormulaTight) + ") and " +
-              "{vwgdnBincard.itemid}=" + itemId + " and {vwgdnBincard.godownid}=" + to_string(v.godownId));
+    setParameter(r, 5, "@intItemID", itemId);
+    setParameter(r, 6, "@outputopenstock", "0");
+    setParameter(r, 7, "strdepartmentname", v.departmentName);
+    setParameter(r, 8, "DisplayCurrency", v.currencySymbol);
+    setParameter(r, 9, "intdepartmentid", v.departmentId);
+    setParameter(r, 10, "intcompanyid", v.companyId);
+    r.formula(formulaDateRange("{vwgdnBincard.gdate}", c.from, c.to, datefmt::kFormulaTight, kBinCardRange) +
+              " and {vwgdnBincard.itemid}=" + itemId + " and {vwgdnBincard.godownid}=" + to_string(v.godownId));
     r.appendTitle(" - " + c.binCategory.text + " - " + c.item.text + titleDates(c.from, c.to));
 }
 
@@ -69,25 +73,23 @@ void composeItemFlowAnal(const FamilyInput& in, ReportRequest& r) {
     const auto& c = in.criteria;
     const std::string brand = c.brand.chosen() ? brandFilter(c.brand.text) : "";
     if (c.brand.chosen()) {
-        r.field(0,
-                "strReportname;" + std::string("Item Flow Analysis -") + v.godownName + " - " + c.brand.text + ";true");
+        setParameter(r, 0, "strReportname", "Item Flow Analysis -" + v.godownName + " - " + c.brand.text);
     } else {
-        r.field(0, "strReportname;" + std::string("Item Flow Analysis ") + " - " + v.godownName + ";true");
+        setParameter(r, 0, "strReportname", "Item Flow Analysis  - " + v.godownName);
     }
     const std::string categories =
         v.categories.any() ? " and {aitem.ItemCategoryID} in [" + v.categories.ids + "]" : "";
-    r.field(1, "strFromToDates;" + std::string("From ") + datesTo(c.from, c.to, datefmt::kRangeText) + ";true");
-    r.field(2, "strUsername;" + v.userName + ";true");
-    r.field(3, "strfromdate;" + datefmt::format(c.from, datefmt::kParameterDate) + ";true");
-    r.field(4, "outputopenstock;0;true");
-    r.field(5, "showcost;0;true");
-    r.field(6, "strDepartmentName;" + v.departmentName + ";true");
-    r.field(7, "DisplayCurrency;" + v.currencySymbol + ";true");
-    r.field(8, "intdepartmentid;" + to_string(v.departmentId) + ";true");
-    r.field(9, "intcompanyid;" + to_string(v.companyId) + ";true");
+    setParameter(r, 1, "strFromToDates", "From " + datesTo(c.from, c.to, datefmt::kRangeText));
+    setParameter(r, 2, "strUsername", v.userName);
+    setParameter(r, 3, "strfromdate", datefmt::format(c.from, datefmt::kParameterDate));
+    setParameter(r, 4, "outputopenstock", "0");
+    setParameter(r, 5, "showcost", "0");
+    setParameter(r, 6, "strDepartmentName", v.departmentName);
+    setParameter(r, 7, "DisplayCurrency", v.currencySymbol);
+    setParameter(r, 8, "intdepartmentid", v.departmentId);
+    setParameter(r, 9, "intcompanyid", v.companyId);
     const std::string item = c.item.chosen() ? " and {aitem.itemid}=" + to_string(c.item.itemData()) : "";
-    r.formula(" {vwgdnBinCard.GDate} >= " + std::string(" date(") + datefmt::format(c.from, datefmt::kFormulaTight) +
-              ")  and " + " {vwgdnBinCard.GDate} <= date( " + datefmt::format(c.to, datefmt::kFormulaTight) + " ) " +
+    r.formula(" " + formulaDateRange("{vwgdnBinCard.GDate}", c.from, c.to, datefmt::kFormulaTight, kFlowRange) +
               " and {vwgdnBinCard.godownid}= " + to_string(v.godownId) + item + categories + brand);
     r.appendTitle(" - " + v.categories.names + " - " + c.brand.text + titleDates(c.from, c.to));
 }

@@ -38,9 +38,9 @@ StockVariant variantOf(const Criteria& c) {
     return c.expiryWise == 1 ? StockVariant::ExpiryStock : StockVariant::GodownStock;
 }
 
-std::string partCodeField(const Criteria& c) {
+void partCodeField(ReportRequest& r, int slot, const Criteria& c) {
     const bool counts = c.partCode == 1 && c.partCodeVisible;
-    return counts ? "Partcode;1;True;" : "Partcode;0;True;";
+    setParameter(r, slot, "Partcode", counts ? "1" : "0", Flag::CapitalClosed);
 }
 
 // Title words and the opening / negative switches of the location-wise variants.
@@ -69,55 +69,58 @@ void locationWise(const FamilyInput& in, ReportRequest& r, StockVariant variant)
     const auto& c = in.criteria;
     const LocationWords w = locationWords(variant);
     if (c.brand.chosen()) {
-        r.field(0, "strReportName;" + v.godownName + w.withBrand + c.brand.text + ";true");
+        setParameter(r, 0, "strReportName", v.godownName + w.withBrand + c.brand.text);
     } else {
-        r.field(0, "strReportName;" + v.godownName + w.withoutBrand + ";true");
+        setParameter(r, 0, "strReportName", v.godownName + w.withoutBrand);
     }
     godownAliasRewrite(r, v, 0);
-    r.field(1, c.brand.chosen() ? "@strBrandName;" + c.brand.text + ";true" : "@strBrandName;" + std::string(";true"));
-    r.field(2, "@intGodownId;" + to_string(v.godownId) + ";true");
-    r.field(3, "@intLocationID;0;true");
-    r.field(4, "@intItemID;0;true");
-    r.field(5, "strUserName;" + v.userName + ";true");
-    r.field(6, "@OpeningStockYesNO;" + std::string(w.opening) + ";true");
-    r.field(7, "@NegativeStockYesNo;" + std::string(w.negative) + ";true");
-    r.field(8, "@strItemCategoryIDs;" + v.categories.ids + ";true");
-    r.field(9, "CallType;G;true");
-    r.field(11, partCodeField(c));
+    setParameter(r, 1, "@strBrandName", c.brand.chosen() ? c.brand.text : "");
+    setParameter(r, 2, "@intGodownId", v.godownId);
+    setParameter(r, 3, "@intLocationID", "0");
+    setParameter(r, 4, "@intItemID", "0");
+    setParameter(r, 5, "strUserName", v.userName);
+    setParameter(r, 6, "@OpeningStockYesNO", w.opening);
+    setParameter(r, 7, "@NegativeStockYesNo", w.negative);
+    setParameter(r, 8, "@strItemCategoryIDs", v.categories.ids);
+    setParameter(r, 9, "CallType", "G");
+    partCodeField(r, 11, c);
 }
 
 void expiryStock(const FamilyInput& in, ReportRequest& r) {
     const auto& v = in.values;
     const auto& c = in.criteria;
-    r.field(0, "strReportName;" + v.godownName + " - Godown Stock Details - Expiry wise - Opening Stock;True");
+    setParameter(r, 0, "strReportName", v.godownName + " - Godown Stock Details - Expiry wise - Opening Stock",
+                 Flag::Capital);
     godownAliasRewrite(r, v, 0);
-    r.field(1, "strUserName;" + v.userName + ";True");
-    r.field(2, "@intGodownId;" + to_string(v.godownId) + ";True");
-    r.field(3, "@dtExpiryDate;;True");
-    r.field(4, "@intItemID;0;True");
-    r.field(5, "@OpeningStockYesNO;0;True");
-    r.field(6, "@NegativeStockYesNo;" + to_string(c.negative) + ";True");
-    r.field(7, "@dtExpiryDateTo;" + datefmt::format(v.processDate.addDays(1), datefmt::kCompact) + ";True");
-    r.field(8, "@strBrand;" + trimBlanks(c.brand.text) + ";True");
-    r.field(9, "@strCategoryIds;" + v.categories.idsSpaced + ";True");
-    r.field(11, "Partcode;0;True");
+    setParameter(r, 1, "strUserName", v.userName, Flag::Capital);
+    setParameter(r, 2, "@intGodownId", v.godownId, Flag::Capital);
+    setParameter(r, 3, "@dtExpiryDate", "", Flag::Capital);
+    setParameter(r, 4, "@intItemID", "0", Flag::Capital);
+    setParameter(r, 5, "@OpeningStockYesNO", "0", Flag::Capital);
+    setParameter(r, 6, "@NegativeStockYesNo", c.negative, Flag::Capital);
+    setParameter(r, 7, "@dtExpiryDateTo", datefmt::format(v.processDate.addDays(1), datefmt::kCompact),
+                 Flag::Capital);
+    setParameter(r, 8, "@strBrand", trimBlanks(c.brand.text), Flag::Capital);
+    setParameter(r, 9, "@strCategoryIds", v.categories.idsSpaced, Flag::Capital);
+    setParameter(r, 11, "Partcode", "0", Flag::Capital);
 }
 
 void expiryOpening(const FamilyInput& in, ReportRequest& r) {
     const auto& v = in.values;
     const auto& c = in.criteria;
-    r.field(0, "strReportName;Godown Stock Details - Expiry wise - Opening Stock:-" + v.godownName + ";True");
+    setParameter(r, 0, "strReportName", "Godown Stock Details - Expiry wise - Opening Stock:-" + v.godownName,
+                 Flag::Capital);
     godownAliasRewrite(r, v, 0);
-    r.field(1, "strUserName;" + v.userName + ";True");
-    r.field(2, "@intGodownId;" + to_string(v.godownId) + ";True");
-    r.field(3, "@dtExpiryDate; ;True");
-    r.field(4, "@intItemID;0;True");
-    r.field(5, "@NegativeStockYesNo;0;True");
-    r.field(6, "@dtExpiryDateTo; ;True");
-    r.field(7, "@OpeningStockYesNO;0;True");
-    r.field(8, "@strBrand;" + c.brand.text + ";True");
-    r.field(9, "@strCategoryIds;" + v.categories.idsSpaced + ";True");
-    r.field(11, partCodeField(c));
+    setParameter(r, 1, "strUserName", v.userName, Flag::Capital);
+    setParameter(r, 2, "@intGodownId", v.godownId, Flag::Capital);
+    setParameter(r, 3, "@dtExpiryDate", " ", Flag::Capital);
+    setParameter(r, 4, "@intItemID", "0", Flag::Capital);
+    setParameter(r, 5, "@NegativeStockYesNo", "0", Flag::Capital);
+    setParameter(r, 6, "@dtExpiryDateTo", " ", Flag::Capital);
+    setParameter(r, 7, "@OpeningStockYesNO", "0", Flag::Capital);
+    setParameter(r, 8, "@strBrand", c.brand.text, Flag::Capital);
+    setParameter(r, 9, "@strCategoryIds", v.categories.idsSpaced, Flag::Capital);
+    partCodeField(r, 11, c);
 }
 
 // The godown's department currency against the inventory account's.
@@ -140,30 +143,31 @@ void openingStock(const FamilyInput& in, ReportRequest& r) {
     const auto& v = in.values;
     const auto& c = in.criteria;
     if (c.brand.chosen()) {
-        r.field(0, "strReportName;" + v.godownName + " - Opening Stock Report" + "  -  " + c.brand.text + ";true");
+        setParameter(r, 0, "strReportName", v.godownName + " - Opening Stock Report  -  " + c.brand.text);
     } else {
-        r.field(0, "strReportName;" + v.godownName + " - Opening Stock Report;true");
+        setParameter(r, 0, "strReportName", v.godownName + " - Opening Stock Report");
     }
-    r.field(1, "UserName;" + v.userName + ";true");
-    r.field(2, "intGodownid;" + to_string(v.godownId) + ";true");
-    r.field(4, partCodeField(c));
-    r.field(6, "DisplayCurrency;" + currencySymbol(static_cast<int>(CurrencyKind::InventoryAccount), 0) + ";True");
-    r.field(7, "ExRate;" + exchangeRateText(in) + ";true");
+    setParameter(r, 1, "UserName", v.userName);
+    setParameter(r, 2, "intGodownid", v.godownId);
+    partCodeField(r, 4, c);
+    setParameter(r, 6, "DisplayCurrency", currencySymbol(static_cast<int>(CurrencyKind::InventoryAccount), 0),
+                 Flag::Capital);
+    setParameter(r, 7, "ExRate", exchangeRateText(in));
 }
 
 void godownStock(const FamilyInput& in, ReportRequest& r) {
     const auto& v = in.values;
     const auto& c = in.criteria;
-    r.field(0, "intCompanyid;" + to_string(v.companyId) + ";true");
-    r.field(3, "UserName;" + v.userName + ";true");
+    setParameter(r, 0, "intCompanyid", v.companyId);
+    setParameter(r, 3, "UserName", v.userName);
     if (c.brand.chosen()) {
-        r.field(1, "Reportname;" + v.godownName + " - Godown Stock Details -" + c.brand.text + ";true");
+        setParameter(r, 1, "Reportname", v.godownName + " - Godown Stock Details -" + c.brand.text);
     } else {
-        r.field(1, "Reportname;" + v.godownName + " - Godown Stock Details " + ";true");
+        setParameter(r, 1, "Reportname", v.godownName + " - Godown Stock Details ");
     }
     godownAliasRewrite(r, v, 1);
-    r.field(2, "FromToDates;" + std::string(" ") + ";true");
-    r.field(6, partCodeField(c));
+    setParameter(r, 2, "FromToDates", " ");
+    partCodeField(r, 6, c);
 }
 
 // Formula and title of the plain, negative and opening stock lists.
@@ -238,7 +242,7 @@ void composeItemstock(const FamilyInput& in, ReportRequest& r) {
             break;
     }
     if (c.locationWise == 0 && c.expiryWise == 0) stockSelection(in, r);
-    r.field(10, "strDepartmentName;" + in.values.departmentName + ";true");
+    setParameter(r, 10, "strDepartmentName", in.values.departmentName);
 }
 
 // The reports this file composes, by report constant.

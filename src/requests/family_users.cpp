@@ -9,11 +9,16 @@ namespace quarnel::requests {
 
 using std::to_string;
 
+namespace {
+// This report's formula has always been written in capitals.
+constexpr DateRangeSpelling kAuditRange{" >= DATE(", ") AND ", " <= DATE(", ")"};
+}  // namespace
+
 std::string UserAuditFormula(const Criteria& c) {
-    std::string formula = "{loiUserAuditHeader.ghLoggedDateTime} >= DATE(" +
-                          datefmt::format(c.userFrom, datefmt::kFormulaSpaced) + ")";
-    formula += " AND {loiUserAuditHeader.ghExitedDateTime} <= DATE(" +
-               datefmt::format(c.userTo, datefmt::kFormulaSpaced) + ")";
+    // A session counts when it began on or after the from date and ended by the to date.
+    std::string formula = formulaDateRange("{loiUserAuditHeader.ghLoggedDateTime}",
+                                           "{loiUserAuditHeader.ghExitedDateTime}", c.userFrom, c.userTo,
+                                           datefmt::kFormulaSpaced, kAuditRange);
     if (c.user.chosen()) {
         formula += " AND {loiUserAuditHeader.ghUserFullName} = '" + formulaQuoted(trimBlanks(c.user.text)) + "'";
     }
@@ -29,11 +34,13 @@ std::string UserAuditFormula(const Criteria& c) {
 void composeUserInv(const FamilyInput& in, ReportRequest& r) {
     const auto& v = in.values;
     const auto& c = in.criteria;
-    r.field(0, "strUser;" + v.userName + ";True");
-    r.field(1, "strReportName;User Auditing;True");
-    r.field(2, "strFromtodates;From " + datefmt::format(c.userFrom, datefmt::kRangeText) + "To " +
-                   datefmt::format(c.userTo, datefmt::kRangeText) + ";true");
-    r.field(3, "strDepartmentName;" + v.departmentName + ";true");
+    setParameter(r, 0, "strUser", v.userName, Flag::Capital);
+    setParameter(r, 1, "strReportName", "User Auditing", Flag::Capital);
+    // No blank before "To": the range has always been sent that way.
+    setParameter(r, 2, "strFromtodates",
+                 "From " + datefmt::format(c.userFrom, datefmt::kRangeText) + "To " +
+                     datefmt::format(c.userTo, datefmt::kRangeText));
+    setParameter(r, 3, "strDepartmentName", v.departmentName);
     // The date range, user and interface hold whether or not a godown is
     // chosen; the formula adds the godown term only when one is.
     r.formula("");
@@ -43,9 +50,9 @@ void composeUserInv(const FamilyInput& in, ReportRequest& r) {
 void composeAinvar(const FamilyInput& in, ReportRequest& r) {
     const auto& v = in.values;
     const auto& c = in.criteria;
-    r.field(0, "strReportName; " + std::string("Pos User Rights - ") + v.godownName + " ;true");
-    r.field(1, "strUser;" + v.userName + ";true");
-    r.field(2, "strDepartmentName;" + v.departmentName + ";true");
+    setParameter(r, 0, "strReportName", " Pos User Rights - " + v.godownName + " ");
+    setParameter(r, 1, "strUser", v.userName);
+    setParameter(r, 2, "strDepartmentName", v.departmentName);
     std::string users;
     if (c.user.chosen()) users = " and {vwLocalUserRightsRptDtls.userid}=" + to_string(c.user.itemData());
     if (c.userInterface.chosen()) {

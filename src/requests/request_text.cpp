@@ -4,6 +4,23 @@
 
 namespace quarnel::requests {
 
+std::string parameterText(std::string_view name, std::string_view value, Flag flag) {
+    std::string text;
+    text.reserve(name.size() + value.size() + 7);
+    text.append(name).append(";").append(value);
+    switch (flag) {
+        case Flag::Lower: text += ";true"; break;
+        case Flag::Capital: text += ";True"; break;
+        case Flag::LowerClosed: text += ";true;"; break;
+        case Flag::CapitalClosed: text += ";True;"; break;
+    }
+    return text;
+}
+
+void setParameter(ReportRequest& request, int slot, std::string_view name, std::string_view value, Flag flag) {
+    request.field(slot, parameterText(name, value, flag));
+}
+
 std::string trimBlanks(std::string_view text) { return std::string(quarnel::trimBlanks(text)); }
 
 std::string formulaQuoted(std::string_view text) { return replaceAll(text, "'", "''"); }
@@ -38,10 +55,16 @@ std::string datesTo(const DateTime& from, const DateTime& to, std::string_view p
 }
 
 std::string formulaDateRange(std::string_view field, const DateTime& from, const DateTime& to,
-                             std::string_view pattern, std::string_view joiner) {
-    const std::string f(field);
-    return f + " >= date(" + datefmt::format(from, pattern) + std::string(joiner) + f + " <= date(" +
-           datefmt::format(to, pattern) + ")";
+                             std::string_view pattern, const DateRangeSpelling& spelling) {
+    return formulaDateRange(field, field, from, to, pattern, spelling);
+}
+
+std::string formulaDateRange(std::string_view fromField, std::string_view toField, const DateTime& from,
+                             const DateTime& to, std::string_view pattern, const DateRangeSpelling& spelling) {
+    std::string text(fromField);
+    text.append(spelling.atLeast).append(datefmt::format(from, pattern)).append(spelling.joiner);
+    text.append(toField).append(spelling.atMost).append(datefmt::format(to, pattern)).append(spelling.close);
+    return text;
 }
 
 std::string titleDates(const DateTime& from, const DateTime& to) {
