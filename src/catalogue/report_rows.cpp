@@ -32,6 +32,7 @@ constexpr sv kItemList[] = {"fraGDnBinCard", "chkactive", "lblcate", "lstcate", 
 constexpr sv kGodownLocations[] = {"fraGDnBinCard", "lblcate",  "cboBinCategory", "lblitem",
                                    "cboItem",       "cmdBarcode", "lblbrand",     "cbobrand"};
 constexpr sv kFrameOnly[] = {"fraGDnBinCard"};
+constexpr sv kAgeingCategories[] = {"fraGDnBinCard", "lblcate", "lstcate", "chkAll"};
 constexpr sv kUserAudit[] = {"CboUser",          "Lbluser",          "lblUserGodown", "cboUserGodown",
                              "lblUserInterface", "cboUserInterface", "fraUserDateRange", "lblUserFrom",
                              "dtpUserFrom",      "lblUserTo",        "dtpUserTo"};
@@ -95,6 +96,7 @@ constexpr std::array kRows{
     itemDrill(withLookup(report("Itemmove", "Itemwise Movement Report", "MOVE", kBinCardItem, Arrange::None, LaunchCheck::CategoryOrItem, Sibling, "\\reports\\rptgdnitemflowanalysis.rpt"), FetchHead::GodownStock, false, true)),
     report("serialitemstock", "Items In Stock Having Serial No", "STOCK", kCategories, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptserialnoitemsgodownstock.rpt"),
     report("StockCheck", "Stock Consistency Check", "STOCK", kCategories, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptStockConsistency.rpt"),
+    itemDrill(report("StockAgeing", "Stock Ageing", "STOCK", kAgeingCategories, Arrange::TickAllCategories, LaunchCheck::None, Own, "\\Reports\\rptStockAgeing.rpt")),
     report("serialitemissuestock", "Issued Items Having Serial No", "STOCK", kCategories, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptserialnoitemsissuedgodownstock.rpt"),
     report("Items", "Godown Item Details", "STOCK", kItemList, Arrange::ActiveItems, LaunchCheck::None, Sibling, "\\reports\\rptGodownItemWithCate.rpt"),
     report("ShipStockVar", "Imports Arrival Stock Variation", "MOVE", kDateRange, Arrange::None, LaunchCheck::None, Own, "\\Reports\\rptinvDespatchArrivalDiff.rpt"),

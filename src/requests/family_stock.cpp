@@ -245,10 +245,33 @@ void composeItemstock(const FamilyInput& in, ReportRequest& r) {
     setParameter(r, 10, "strDepartmentName", in.values.departmentName);
 }
 
+// Stock ageing as on the process date: the godown's stock (or its ticked
+// categories') in bands of days since it came in; the definition receives the
+// first day of each band.
+void composeStockAgeing(const FamilyInput& in, ReportRequest& r) {
+    const auto& v = in.values;
+    const DateTime asOn = v.processDate.dateOnly();
+    setParameter(r, 0, "strReportName", "Stock Ageing - " + v.godownName);
+    godownAliasRewrite(r, v, 0);
+    setParameter(r, 1, "strAsOn", "As on " + datefmt::format(asOn, datefmt::kRangeText));
+    setParameter(r, 2, "strUserName", v.userName);
+    setParameter(r, 3, "strDepartmentName", v.departmentName);
+    const std::pair<int, std::string_view> bands[] = {{30, "dtAge30"}, {60, "dtAge60"}, {90, "dtAge90"}, {180, "dtAge180"}};
+    int slot = 4;
+    for (const auto& [days, name] : bands) {
+        // Stock that came in on or after this day is at most `days` days old.
+        setParameter(r, slot++, name, datefmt::format(asOn.addDays(-days), datefmt::kCompact));
+    }
+    std::string formula = "{MOiGodownStock.gsGodownID} = " + std::to_string(v.godownId);
+    if (v.categories.any()) formula = "{aItemCategory.ItemCategoryID} in [" + v.categories.ids + "] and " + formula;
+    r.formula(formula);
+}
+
 // The reports this file composes, by report constant.
 std::span<const Composer> stockComposers() {
     static constexpr Composer kComposers[] = {
         {"Itemstock", composeItemstock},
+        {"StockAgeing", composeStockAgeing},
     };
     return kComposers;
 }

@@ -11,7 +11,10 @@
 #include "common/error.h"
 #include "common/settings.h"
 #include "definition_files.h"
+#include "common/decimal.h"
 #include "engine/engine.h"
+#include "engine/rows/cell_format.h"
+#include "entry/run_context.h"
 #include "engine/layout/page_layout.h"
 #include "engine/run/report_document.h"
 #include "requests/recording_engine.h"
@@ -267,6 +270,44 @@ TEST_F(ReportFigures, StockReportsSayWhatTheyLeaveOutOrAdd) {
                              "HAVING SUM(s.gsStock) <> 0 OR SUM(s.gsBadStock) <> 0) inactive_lines");
     EXPECT_NE(lineWith({"Inactive items included: lines " + std::to_string(lines) + " (stock " + amount(held) + ")"}),
               "");
+}
+
+// Stock ageing of the Central Godown as on the process date, every band of
+// the grand total against the stock rows and the first posting of each
+// shipment into the godown, joined and grouped by hand.
+TEST_F(ReportFigures, StockAgeingBandsAgreeWithTheShipmentsStillHoldingStock) {
+    const DateTime asOn = quarnel::runContext().processDate.dateOnly();
+    const auto day = [&](int back) { return "'" + asOn.addDays(-back).isoDate() + "'"; };
+    const std::string arrivals =
+        " FROM MOiGodownStock s LEFT JOIN (SELECT slGodownID AS g, slItemID AS i, slShipmentID AS sh, MIN(slDate) AS arrived"
+        " FROM loiStockLedger WHERE slQty > 0 AND slCancelled = 0 GROUP BY slGodownID, slItemID, slShipmentID) f"
+        " ON f.g = s.gsGodownID AND f.i = s.gsItemID AND f.sh = s.gsShipmentID WHERE s.gsGodownID = 1 AND s.gsStock > 0";
+    const std::string band[] = {
+        "f.arrived >= " + day(30),
+        "f.arrived >= " + day(60) + " AND f.arrived < " + day(30),
+        "f.arrived >= " + day(90) + " AND f.arrived < " + day(60),
+        "f.arrived >= " + day(180) + " AND f.arrived < " + day(90),
+        "f.arrived IS NULL OR f.arrived < " + day(180),
+    };
+    const auto figure = [&](const std::string& sum) {
+        const std::string total = firstColumn("SELECT " + sum + arrivals).at(0);
+        return engine::formatNumber(Decimal::fromDouble(std::stod(total)), engine::NumberFormat{2, true});
+    };
+    std::vector<std::string> expected;
+    for (const std::string& b : band) expected.push_back(figure("SUM(CASE WHEN " + b + " THEN s.gsStock ELSE 0 END)"));
+    expected.push_back(figure("SUM(s.gsStock)"));
+    expected.push_back(figure("SUM(s.gsStock * s.gsCostPrice)"));
+    expected.push_back(figure("SUM(CASE WHEN " + band[4] + " OR (" + band[3] + ") THEN s.gsStock * s.gsCostPrice ELSE 0 END)"));
+    const long items = count("SELECT COUNT(DISTINCT s.gsItemID)" + arrivals);
+    ASSERT_GT(items, 0);
+    ASSERT_NE(expected[0], "0.00");  // some stock came in during the last 30 days
+
+    click("StockAgeing");
+    pressOk();
+    EXPECT_EQ(records(), items);
+    std::string line = "Grand total (items: " + std::to_string(items) + ")";
+    for (const std::string& e : expected) line += " | " + e;
+    EXPECT_NE(lineWith({line}), "") << line;
 }
 
 }  // namespace

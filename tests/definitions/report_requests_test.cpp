@@ -228,6 +228,8 @@ TEST_F(ReportRequests, EveryReportNodeRunsItsDefinition) {
         {"items expiring in one category", "ITEMEXPIRY",
          [&] { dates({2024, 3, 1}, {2027, 12, 31}); tickCategory(categoryOf(expiring)); }},
         {"stockout items", "Stockout", nullptr},
+        {"stock ageing, every category", "StockAgeing", nullptr},
+        {"stock ageing of one category", "StockAgeing", [&] { tickCategory(categoryOf(stocked)); }},
         // The demo world's stock figures all agree.
         {"stock consistency of one category", "StockCheck", [&] { tickCategory(categoryOf(stocked)); }, false},
         {"serial numbers in stock", "serialitemstock", [&] { tickCategory(categoryOf(serial)); }},

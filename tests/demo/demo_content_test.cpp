@@ -85,7 +85,7 @@ TEST(DemoCatalogue, DemoUserSeesEveryReportConstantOnceInItsCategory) {
                           "Stockout", "Stkveranal", "StkWroffanal", "GoodsArr", "Desptoshop", "StkWriteoff",
                           "PurchaseReturn", "Assettransfer", "DesptoGdn", "StkVer", "Damclear", "spldesptoshop",
                           "ItemSplit", "Godownlocwise", "GodownExpWise", "TotalStockVerific", "UserInv", "AINVAR",
-                          "ItemRec", "ITEMEXPIRY", "ITEMDTS", "StockCheck"}));
+                          "ItemRec", "ITEMEXPIRY", "ITEMDTS", "StockCheck", "StockAgeing"}));
 }
 
 TEST(DemoCatalogue, UserWithoutRightsSeesNoCategory) {

@@ -120,6 +120,8 @@ TEST_F(DrillDown, AnItemsLineOpensItsBinCardAsTheUsersBinCardWould) {
                  window()["dtpBinCardTo"].setDate({2026, 3, 31});
              },
              {2026, 2, 1}, {2026, 3, 31}},
+            // Stock ageing is as on the process date: the year up to it.
+            {"StockAgeing", [] {}, {2026, 1, 1}, {2026, 3, 31}},
             // Expiry dates run past the process date; the bin card stops there.
             {"ITEMEXPIRY",
              [&] {

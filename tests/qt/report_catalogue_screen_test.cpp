@@ -93,7 +93,7 @@ protected:
                  chooseText(w["cbobrand"], first("SELECT Brand FROM aItem WHERE ItemID = " + stocked));
              }},
             {"Stockclearanal", none}, {"Stkveranal", none}, {"StkWroffanal", none}, {"ItemRec", none},
-            {"UserInv", none}, {"AINVAR", none},
+            {"UserInv", none}, {"AINVAR", none}, {"StockAgeing", none},
             // The demo world's figures all agree.
             {"StockCheck", none, false, "All stock figures agree"},
             // Movements of a year still to come: nothing to print.

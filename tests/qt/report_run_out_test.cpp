@@ -165,7 +165,7 @@ protected:
         {"serialitemstock", " --set lstcate=" + categoryOf(serial)}, {"serialitemissuestock", ""},
         {"Items", " --set lstcate=" + categoryOf(stocked) + " --set 'cbobrand=" + brandOf(stocked) + "'"},
         {"Stockclearanal", ""}, {"Stkveranal", ""}, {"StkWroffanal", ""}, {"ItemRec", ""},
-        {"UserInv", ""}, {"AINVAR", ""},
+        {"UserInv", ""}, {"AINVAR", ""}, {"StockAgeing", ""},
     };
     // Some damage clearings clear nothing: take one that does.
     const std::string clearing = scalar(
