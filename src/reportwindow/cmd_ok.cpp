@@ -23,12 +23,15 @@ void refuse(frmnewReport& window, const std::string& message, const char* contro
 
 void pressOk(frmnewReport& window) {
     const forms::TreeNode& node = selectedNode(window);
-    if (node.text == "Transactions" || node.text == "Reports") return;
+    // The root and the category nodes have no report of their own.
+    if (node.parentKey.empty()) return;
     const forms::TreeNode* parent = window["tvwReport"].findNode(node.parentKey);
     if (!parent) throw objectNotSet("tvwReport");
-    // A category node has no report of its own.
     if (parent->parentKey.empty()) return;
-    const bool underTransactions = parent->text == "Transactions";
+    // The report's row, read once: what it checks, its file, and whether it
+    // is a transaction kind (whatever its category is called).
+    const requests::ReportFile* row = requests::reportFileFor(window.strnodesel);
+    const bool underTransactions = row && row->isTransactionKind();
     if (window["chksummary"].value() == 1 && underTransactions) {
         window.traSummaryRpt(window.strnodesel);
         window.setMousePointer(forms::kMousePointerDefault);
@@ -38,7 +41,6 @@ void pressOk(frmnewReport& window) {
     if (underTransactions && transactionCount == 0) return;
 
     window.setMousePointer(forms::kMousePointerHourglass);
-    const requests::ReportFile* row = requests::reportFileFor(window.strnodesel);
     std::string_view relativePath;
     if (row) {
         switch (row->check) {
