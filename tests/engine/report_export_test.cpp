@@ -202,6 +202,30 @@ TEST_F(ReportExport, MoneyIsSummedExactlyAndEveryOutputCarriesThePrintedFigure) 
     EXPECT_NE(read(path("money.html")).find("<td class=\"s r\">12.66</td>"), std::string::npos);
 }
 
+// A column the report leaves blank (a price it may not show) has blank
+// totals too, on the page and in every export, where they printed 0.00.
+TEST_F(ReportExport, AColumnWithNoFiguresHasNoTotals) {
+    auto rows = testing::groupedRows();
+    for (auto& row : rows) row[2] = db::Value();
+    rows.back()[2] = db::Value(2.5);  // category C has one figure, A and B none
+    auto doc = groupedDocument(groupedSource(rows));
+    exportReport(*doc, path("hidden.xlsx"));
+    exportReport(*doc, path("hidden.html"));
+    const auto cells = sheetCells(command("unzip -p '" + path("hidden.xlsx") + "' xl/worksheets/sheet1.xml"));
+    EXPECT_EQ(cells.count("D8"), 0u);  // A's total: no cell
+    EXPECT_EQ(cells.at("D26"), "2.5");                // the grand total counts C's figure
+    const std::string html = read(path("hidden.html"));
+    const auto totalA = html.find("Total A (5)</td><td class=\"s");
+    ASSERT_NE(totalA, std::string::npos);
+    EXPECT_EQ(html.substr(html.find('>', totalA + 16) + 1, 5), "</td>");  // an empty sum cell
+    EXPECT_EQ(html.find("0.00"), std::string::npos);
+    std::string printed;
+    for (int p = 0; p < doc->pageCount(); ++p)
+        for (const auto& t : doc->page(p).texts) printed += t.text + "\n";
+    EXPECT_EQ(printed.find("0.00"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("2.50"), std::string::npos);
+}
+
 TEST_F(ReportExport, HtmlIsOnePageWithHeaderGroupsAndTotals) {
     auto doc = groupedDocument(groupedSource());
     exportReport(*doc, path("stock.html"));

@@ -5,23 +5,30 @@
 
 namespace quarnel::engine {
 
+// What a summed cell adds: the number it prints, exactly; anything else adds nothing.
+void Sum::add(const db::Value& cell) {
+    const Cell typed = typedCell(cell, ColumnType::Number);
+    if (typed.kind != Cell::Kind::Number) {
+        blank = !counted;
+        return;
+    }
+    value += typed.number;
+    counted = true;
+    blank = false;
+}
+
 namespace {
 
-// What a summed cell adds: the number it prints, exactly; anything else adds nothing.
-Decimal numeric(const db::Value& v) {
-    const Cell cell = typedCell(v, ColumnType::Number);
-    return cell.kind == Cell::Kind::Number ? cell.number : Decimal();
-}
 
 void addTo(SplitSums& split, const db::Value& key, const Row& row, const std::vector<int>& slots) {
     int k = split.find(key);
     if (k < 0) {
         k = static_cast<int>(split.keys.size());
         split.keys.push_back(key);
-        split.sums.emplace_back(slots.size(), Decimal());
+        split.sums.emplace_back(slots.size(), Sum());
         split.counts.push_back(0);
     }
-    for (std::size_t s = 0; s < slots.size(); ++s) split.sums[k][s] += numeric(row[slots[s]]);
+    for (std::size_t s = 0; s < slots.size(); ++s) split.sums[k][s].add(row[slots[s]]);
     ++split.counts[k];
 }
 
@@ -43,9 +50,9 @@ BandStream::BandStream(const ReportModel& model, const RowSource& source, std::v
 
 Accumulators BandStream::emptyAccumulators() const {
     Accumulators a;
-    for (const auto& sums : model_.subtotalIndex) a.sums.emplace_back(sums.size(), Decimal());
+    for (const auto& sums : model_.subtotalIndex) a.sums.emplace_back(sums.size(), Sum());
     a.counts.assign(model_.subtotalIndex.size(), 0);
-    a.totals.assign(model_.totalIndex.size(), Decimal());
+    a.totals.assign(model_.totalIndex.size(), Sum());
     a.groupSplits.resize(model_.subtotalIndex.size());
     return a;
 }
@@ -136,7 +143,7 @@ const Band& BandStream::emit() {
     emitted_ = bands_[phase_];
     switch (emitted_.kind) {
         case BandKind::GroupHeader:
-            std::fill(acc_.sums[emitted_.level].begin(), acc_.sums[emitted_.level].end(), Decimal());
+            std::fill(acc_.sums[emitted_.level].begin(), acc_.sums[emitted_.level].end(), Sum());
             acc_.counts[emitted_.level] = 0;
             acc_.groupSplits[emitted_.level] = {};
             open_ = emitted_.level + 1;
@@ -150,10 +157,10 @@ const Band& BandStream::emit() {
         case BandKind::Detail:
             for (std::size_t level = 0; level < acc_.sums.size(); ++level) {
                 const auto& slots = model_.subtotalIndex[level];
-                for (std::size_t k = 0; k < slots.size(); ++k) acc_.sums[level][k] += numeric(cur_[slots[k]]);
+                for (std::size_t k = 0; k < slots.size(); ++k) acc_.sums[level][k].add(cur_[slots[k]]);
                 ++acc_.counts[level];
             }
-            for (std::size_t k = 0; k < model_.totalIndex.size(); ++k) acc_.totals[k] += numeric(cur_[model_.totalIndex[k]]);
+            for (std::size_t k = 0; k < model_.totalIndex.size(); ++k) acc_.totals[k].add(cur_[model_.totalIndex[k]]);
             ++acc_.totalCount;
             for (std::size_t level = 0; level < acc_.groupSplits.size(); ++level) {
                 const int split = model_.groupSplitIndex[level];

@@ -21,10 +21,21 @@ struct Band {
     int part = -1;  // of a split footer or total: which value of the split field
 };
 
+// A running sum of one column, exact. Rows that all leave the column blank
+// (a price the report hides) make a blank sum, printed as nothing rather than
+// 0.00; no rows at all make 0.
+struct Sum {
+    Decimal value;
+    bool counted = false;  // a row gave it a number
+    bool blank = false;    // rows were added and none gave it a number
+
+    void add(const db::Value& cell);
+};
+
 // Sums kept apart for each value of a field, in the order the values come.
 struct SplitSums {
     std::vector<db::Value> keys;
-    std::vector<std::vector<Decimal>> sums;  // per key, per summed column
+    std::vector<std::vector<Sum>> sums;  // per key, per summed column
     std::vector<long> counts;               // rows per key
 
     int find(const db::Value& key) const;
@@ -33,9 +44,9 @@ struct SplitSums {
 };
 
 struct Accumulators {
-    std::vector<std::vector<Decimal>> sums;  // per group level, per subtotal
+    std::vector<std::vector<Sum>> sums;  // per group level, per subtotal
     std::vector<long> counts;                // rows per group level
-    std::vector<Decimal> totals;              // per grand total sum
+    std::vector<Sum> totals;                 // per grand total sum
     long totalCount = 0;
     std::vector<SplitSums> groupSplits;  // per group level; used where the group splits its totals
     SplitSums totalSplits;

@@ -174,8 +174,9 @@ std::string PageLayout::groupHeaderText(int level, const Row& row) const {
     return row.empty() ? std::string() : row[model_.groupIndex[level]].toText();
 }
 
-std::string PageLayout::sumText(Decimal value, std::size_t column) const {
-    return formatNumber(value, parseNumberFormat(model_.def.columns[column].format));
+std::string PageLayout::sumText(const Sum& sum, std::size_t column) const {
+    if (sum.blank) return {};
+    return formatNumber(sum.value, parseNumberFormat(model_.def.columns[column].format));
 }
 
 SumLine PageLayout::sumLine(const Band& band, const Row& row, const Accumulators& acc) const {

@@ -57,7 +57,7 @@ struct PageContent {
 // A footer or total line: its caption and the sums it prints, by summed column.
 struct SumLine {
     std::string caption;
-    const std::vector<Decimal>* sums = nullptr;
+    const std::vector<Sum>* sums = nullptr;
     const std::vector<int>* sumOfColumn = nullptr;  // per printed column: which sum, -1 none
     std::string splitValue;                        // the split field's value of a split line
 };
@@ -91,7 +91,7 @@ public:
     // Text of a group header band (also used for the outline of groups).
     std::string groupHeaderText(int level, const Row& row) const;
     // Text of a sum in a printed column's format.
-    std::string sumText(Decimal value, std::size_t column) const;
+    std::string sumText(const Sum& sum, std::size_t column) const;  // "" for a blank sum
     // The caption and sums of a group footer or total band.
     SumLine sumLine(const Band& band, const Row& row, const Accumulators& acc) const;
 

@@ -96,7 +96,7 @@ void forEachExportLine(const ReportDocument& document, const std::vector<ExportC
                     const auto& col = columns[c];
                     if (col.printed >= 0) {
                         const int k = (*sums.sumOfColumn)[col.printed];
-                        line.cells[c] = k >= 0 ? numberCell((*sums.sums)[k]) : Cell{};
+                        line.cells[c] = k >= 0 && !(*sums.sums)[k].blank ? numberCell((*sums.sums)[k].value) : Cell{};
                     }
                     if (band.part >= 0 && splitSlot >= 0 && col.slot == splitSlot) {
                         const auto& split = total ? stream.acc().totalSplits : stream.acc().groupSplits[band.level];

@@ -118,7 +118,7 @@ private:
         }
     }
 
-    void sums(std::string_view cls, const std::string& caption, const std::vector<int>& sumOfColumn, const std::vector<Decimal>& values) {
+    void sums(std::string_view cls, const std::string& caption, const std::vector<int>& sumOfColumn, const std::vector<Sum>& values) {
         const auto& layout = doc_.layout();
         const std::size_t columns = sumOfColumn.size();
         std::size_t first = 0;
