@@ -54,6 +54,10 @@ void composeItems(const FamilyInput& in, ReportRequest& r) {
         r.formula(" {agodownDetail.GodownID} = " + to_string(v.godownId) + brand);
         r.appendTitle(" - ");
     }
+    // The title has always said "Active Items" when the box is ticked, but
+    // nothing told the report: the box goes after the last slot, so the
+    // definition lists only active items then.
+    setParameter(r, 7, "intActiveOnly", c.activeOnly);
 }
 
 void composeStockout(const FamilyInput& in, ReportRequest& r) {

@@ -281,7 +281,8 @@ TEST(FamilyComposition, GodownStockVariants) {
 TEST(FamilyComposition, SerialItemsAndStockout) {
     const std::map<int, std::string> items = {{0, "intCompanyid;1;true"},  {1, "UserName;Ravi;true"},
                                               {2, "intGodownid;4;true"},   {4, "FromToDates; ;true"},
-                                              {5, kDept},                  {6, "DisplayCurrency;Rs;true"}};
+                                              {5, kDept},                  {6, "DisplayCurrency;Rs;true"},
+                                              {7, "intActiveOnly;0;true"}};
     auto with = [](std::map<int, std::string> base, int slot, std::string text) {
         base[slot] = std::move(text);
         return base;
@@ -307,7 +308,7 @@ TEST(FamilyComposition, SerialItemsAndStockout) {
              c.activeOnly = 1;
              choose(c.brand, "O'Neil", 1);
          },
-         with(items, 3, "Reportname;Godown Item Details - O'Neil;true"),
+         with(with(items, 3, "Reportname;Godown Item Details - O'Neil;true"), 7, "intActiveOnly;1;true"),
          "{aItemCategory.ItemCategoryID} in [3,7] and {agodownDetail.GodownID} = 4 and {aitem.brand}='O''Neil'",
          "Node - Active Items - Soaps,Oils,"},
         {"Items: categories, all items", "Items", [](auto& v, auto&) { twoCategories(v); },
