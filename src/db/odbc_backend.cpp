@@ -12,6 +12,7 @@
 #include "common/error.h"
 #include "common/settings.h"
 #include "common/text.h"
+#include "db/buffered_recordset.h"
 #include "db/db_errors.h"
 #include "db/odbc_text.h"
 #include "db/sql_tokenizer.h"
@@ -195,91 +196,26 @@ std::size_t bytesPerRow(const Column& c) {
     return 0;
 }
 
-class OdbcRecordset final : public Recordset {
+class OdbcRecordset final : public BufferedRecordset {
 public:
     OdbcRecordset(std::shared_ptr<OdbcHandles> handles, std::unique_ptr<StatementHandle> stmt, CursorType cursor,
                   std::string statementText, std::string describe, bool namesFolded)
-        : handles_(std::move(handles)), stmt_(std::move(stmt)), keyset_(cursor == CursorType::Keyset),
+        : BufferedRecordset(cursor), handles_(std::move(handles)), stmt_(std::move(stmt)),
           statementText_(std::move(statementText)), describe_(std::move(describe)) {
         bindColumns();
         if (namesFolded) spellNamesAsWritten();
-        if (keyset_) {
-            while (fetchBlock()) {
-                for (auto& row : block_) rows_.push_back(std::move(row));
-            }
-            finish();
-            eof_ = rows_.empty();
-        } else {
-            eof_ = !fetchBlock();
-        }
-    }
-
-    bool eof() const override {
-        requireOpen();
-        return eof_;
-    }
-
-    void moveNext() override {
-        requireOpen();
-        if (eof_) throw noCurrentRecord();
-        if (keyset_) {
-            eof_ = ++pos_ >= rows_.size();
-        } else if (++pos_ >= block_.size()) {
-            eof_ = !fetchBlock();
-        }
-    }
-
-    int fieldCount() const override {
-        requireOpen();
-        return static_cast<int>(columns_.size());
-    }
-
-    std::string fieldName(int index) const override {
-        requireOpen();
-        return columns_.at(checkedIndex(index)).name;
-    }
-
-    const Value& field(int index) const override { return current(checkedIndex(index)); }
-
-    const Value& field(std::string_view name) const override {
-        requireOpen();
-        for (std::size_t i = 0; i < columns_.size(); ++i) {
-            if (equalsIgnoringCase(columns_[i].name, name)) return current(i);
-        }
-        throw itemNotFound(name);
-    }
-
-    long recordCount() const override {
-        requireOpen();
-        return keyset_ ? static_cast<long>(rows_.size()) : -1;
+        std::vector<std::string> names;
+        for (const Column& c : columns_) names.push_back(c.name);
+        readFirstRows(std::move(names));
     }
 
     void close() override {
-        finish();
+        BufferedRecordset::close();
         handles_.reset();
-        rows_.clear();
         block_.clear();
-        open_ = false;
     }
-
-    bool isOpen() const override { return open_; }
 
 private:
-    void requireOpen() const {
-        if (!open_) throw objectClosed("Recordset");
-    }
-
-    std::size_t checkedIndex(int index) const {
-        requireOpen();
-        if (index < 0 || static_cast<std::size_t>(index) >= columns_.size()) throw itemNotFound(std::to_string(index));
-        return static_cast<std::size_t>(index);
-    }
-
-    const Value& current(std::size_t column) const {
-        if (eof_) throw noCurrentRecord();
-        return (keyset_ ? rows_[pos_] : block_[pos_])[column];
-    }
-
     [[noreturn]] void fail(const std::string& what) const {
         throw QuarnelError(errnum::DatabaseError, kSource,
                            fmt::format("{}: {}", what, diagnostics(SQL_HANDLE_STMT, stmt_->h)));
@@ -395,10 +331,18 @@ private:
         return Value();
     }
 
+    // Rows come from the driver a block at a time; the reader takes them
+    // one by one.
+    bool readRow(std::vector<Value>& row) override {
+        if (next_ >= block_.size() && !fetchBlock()) return false;
+        row = std::move(block_[next_++]);
+        return true;
+    }
+
     // Reads the next block of rows into block_; false at the end.
     bool fetchBlock() {
         block_.clear();
-        pos_ = 0;
+        next_ = 0;
         if (!stmt_) return false;
         fetched_ = 0;
         const SQLRETURN rc = SQLFetch(stmt_->h);
@@ -416,21 +360,17 @@ private:
     }
 
     // Frees the statement once the last row is read, closing its cursor.
-    void finish() { stmt_.reset(); }
+    void finish() override { stmt_.reset(); }
 
     std::shared_ptr<OdbcHandles> handles_;
     std::unique_ptr<StatementHandle> stmt_;
-    bool keyset_;
     std::string statementText_;
     std::string describe_;
     std::vector<Column> columns_;
     SQLULEN blockRows_ = 1;
     SQLULEN fetched_ = 0;
-    std::vector<std::vector<Value>> rows_;   // keyset: every row
-    std::vector<std::vector<Value>> block_;  // forward-only: the current block
-    std::size_t pos_ = 0;
-    bool eof_ = true;
-    bool open_ = true;
+    std::vector<std::vector<Value>> block_;  // the block read last
+    std::size_t next_ = 0;                   // the row of it to hand over next
 };
 
 }  // namespace

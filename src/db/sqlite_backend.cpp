@@ -10,6 +10,7 @@
 
 #include "common/error.h"
 #include "common/text.h"
+#include "db/buffered_recordset.h"
 #include "db/db_errors.h"
 #include "db/sqlite_dialect.h"
 #include "db/sqlite_text_rules.h"
@@ -51,101 +52,33 @@ Value columnValue(sqlite3_stmt* stmt, int i, bool dateColumn) {
     }
 }
 
-class SqliteRecordset final : public Recordset {
+class SqliteRecordset final : public BufferedRecordset {
 public:
     SqliteRecordset(std::shared_ptr<sqlite3> db, StatementPtr stmt, CursorType cursor, std::string statementText)
-        : db_(std::move(db)), stmt_(std::move(stmt)), keyset_(cursor == CursorType::Keyset),
+        : BufferedRecordset(cursor), db_(std::move(db)), stmt_(std::move(stmt)),
           statementText_(std::move(statementText)) {
         const int n = sqlite3_column_count(stmt_.get());
+        std::vector<std::string> names;
         for (int i = 0; i < n; ++i) {
             const char* name = sqlite3_column_name(stmt_.get(), i);
-            names_.emplace_back(name ? name : "");
+            names.emplace_back(name ? name : "");
             dateColumns_.push_back(isDateDeclaration(sqlite3_column_decltype(stmt_.get(), i)));
         }
-        if (keyset_) {
-            std::vector<Value> row;
-            while (step(row)) rows_.push_back(std::move(row));
-            finish();
-            eof_ = rows_.empty();
-        } else {
-            eof_ = !step(row_);
-            if (eof_) finish();
-        }
-    }
-
-    bool eof() const override {
-        requireOpen();
-        return eof_;
-    }
-
-    void moveNext() override {
-        requireOpen();
-        if (eof_) throw noCurrentRecord();
-        if (keyset_) {
-            eof_ = ++pos_ >= rows_.size();
-        } else {
-            eof_ = !step(row_);
-            if (eof_) finish();
-        }
-    }
-
-    int fieldCount() const override {
-        requireOpen();
-        return static_cast<int>(names_.size());
-    }
-
-    std::string fieldName(int index) const override {
-        requireOpen();
-        return names_.at(checkedIndex(index));
-    }
-
-    const Value& field(int index) const override { return current(checkedIndex(index)); }
-
-    const Value& field(std::string_view name) const override {
-        requireOpen();
-        for (std::size_t i = 0; i < names_.size(); ++i) {
-            if (equalsIgnoringCase(names_[i], name)) return current(i);
-        }
-        throw itemNotFound(name);
-    }
-
-    long recordCount() const override {
-        requireOpen();
-        return keyset_ ? static_cast<long>(rows_.size()) : -1;
+        readFirstRows(std::move(names));
     }
 
     void close() override {
-        finish();
+        BufferedRecordset::close();
         db_.reset();
-        rows_.clear();
-        row_.clear();
-        open_ = false;
     }
-
-    bool isOpen() const override { return open_; }
 
 private:
-    void requireOpen() const {
-        if (!open_) throw objectClosed("Recordset");
-    }
-
-    std::size_t checkedIndex(int index) const {
-        requireOpen();
-        if (index < 0 || static_cast<std::size_t>(index) >= names_.size()) throw itemNotFound(std::to_string(index));
-        return static_cast<std::size_t>(index);
-    }
-
-    const Value& current(std::size_t column) const {
-        if (eof_) throw noCurrentRecord();
-        return (keyset_ ? rows_[pos_] : row_)[column];
-    }
-
-    bool step(std::vector<Value>& row) {
+    bool readRow(std::vector<Value>& row) override {
         const int rc = sqlite3_step(stmt_.get());
         if (rc == SQLITE_DONE) return false;
         if (rc != SQLITE_ROW) sqliteError(db_.get(), rc, fmt::format("Reading the rows of \"{}\" failed", statementForMessage(statementText_)));
         row.clear();
-        for (std::size_t i = 0; i < names_.size(); ++i) {
+        for (std::size_t i = 0; i < dateColumns_.size(); ++i) {
             row.push_back(columnValue(stmt_.get(), static_cast<int>(i), dateColumns_[i]));
         }
         return true;
@@ -153,19 +86,12 @@ private:
 
     // Finalizes the statement as soon as the last row is read, so the
     // database holds no read transaction for a recordset left open.
-    void finish() { stmt_.reset(); }
+    void finish() override { stmt_.reset(); }
 
     std::shared_ptr<sqlite3> db_;
     StatementPtr stmt_;
-    bool keyset_;
     std::string statementText_;
-    std::vector<std::string> names_;
-    std::vector<bool> dateColumns_;
-    std::vector<std::vector<Value>> rows_;  // keyset: every row
-    std::vector<Value> row_;                // forward-only: the current row
-    std::size_t pos_ = 0;
-    bool eof_ = true;
-    bool open_ = true;
+    std::vector<bool> dateColumns_;  // by column: declared as a date
 };
 
 }  // namespace

@@ -32,6 +32,8 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "common/error.h"
 #include "engine/run/report_document.h"
@@ -210,6 +212,52 @@ void ReportPreview::followRun() {
     }
 }
 
+namespace {
+
+// One entry of the toolbar, which is built from a table of them in the order
+// they show.
+struct Tool {
+    enum class Kind {
+        Button,        // its icon alone: the tooltip names it and its key
+        WordedButton,  // its icon and its words, for the few actions that keep them
+        Box,           // a field of its own in place of a button
+        MenuItem,      // in a button's menu, its key working with the menu closed
+        Separator,
+    };
+    Kind kind = Kind::Separator;
+    const char* name = nullptr;  // what action() finds it by
+    QString text{};
+    QStyle::StandardPixmap icon = QStyle::SP_CustomBase;
+    QKeySequence key{};
+    std::function<void()> run{};
+    // The request switch that shows and enables it; none: it is always there.
+    std::optional<PreviewSwitch> shownBy{};
+    QString tip{};            // in place of "text (key)"
+    QWidget* box = nullptr;   // Box: the field
+    QMenu* menu = nullptr;    // a button's menu, or the one a MenuItem is in
+    const char* themeIcon = nullptr;  // the desktop's icon, where it has one, before the style's
+};
+
+// A button's or a menu item's action, its key named in its tooltip; a
+// button's menu is set before the button is made, so it opens from an arrow
+// of its own.
+QAction* actionFor(const Tool& t, QWidget* window) {
+    const QIcon styleIcon = window->style()->standardIcon(t.icon);
+    auto* a = new QAction(t.themeIcon ? QIcon::fromTheme(QLatin1String(t.themeIcon), styleIcon) : styleIcon, t.text,
+                          window);
+    if (!t.key.isEmpty()) {
+        a->setShortcut(t.key);
+        a->setToolTip(ReportPreview::tr("%1 (%2)").arg(QString(t.text).remove(QStringLiteral("...")),
+                                                       t.key.toString(QKeySequence::NativeText)));
+    }
+    if (!t.tip.isEmpty()) a->setToolTip(t.tip);
+    if (t.menu && t.kind != Tool::Kind::MenuItem) a->setMenu(t.menu);
+    QObject::connect(a, &QAction::triggered, window, t.run);
+    return a;
+}
+
+}  // namespace
+
 void ReportPreview::buildToolbar(const engine::PreviewRequest& request) {
     QToolBar* bar = addToolBar(tr("Report"));
     bar->setObjectName(QStringLiteral("previewToolbar"));
@@ -218,182 +266,187 @@ void ReportPreview::buildToolbar(const engine::PreviewRequest& request) {
     // and their key); the few actions with words keep them.
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
-    auto makeAction = [&](const char* name, const QString& text, QStyle::StandardPixmap icon, const QKeySequence& key,
-                          auto slot) {
-        auto* a = new QAction(style()->standardIcon(icon), text, this);
-        a->setObjectName(QLatin1String(name));
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            a->setToolTip(tr("%1 (%2)").arg(QString(text).remove(QStringLiteral("...")),
-                                             key.toString(QKeySequence::NativeText)));
-        }
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    auto addWithText = [&](QAction* a) {
-        bar->addAction(a);
-        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
-            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    };
-    auto widgetAction = [&](const char* name, QWidget* widget) {
-        QAction* a = bar->addWidget(widget);
-        a->setObjectName(QLatin1String(name));
-        return a;
-    };
-    auto switchOn = [&](PreviewSwitch which, std::initializer_list<QAction*> actions) {
-        for (QAction* a : actions) {
-            a->setVisible(request.switchOn(which));
-            a->setEnabled(request.switchOn(which));
-        }
-    };
-
-    QAction* first = makeAction("first", tr("First page"), QStyle::SP_MediaSkipBackward,
-                                QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { goToPage(0); });
-    QAction* previous = makeAction("previous", tr("Previous page"), QStyle::SP_ArrowBack,
-                                   QKeySequence(Qt::Key_PageUp), [this] { goToPage(page_ - 1); });
-    bar->addAction(first);
-    bar->addAction(previous);
-    pageBox_ = new QSpinBox;
-    pageBox_->setObjectName(QStringLiteral("pageNumber"));
-    pageBox_->setRange(1, std::max(1, pageCount()));
-    pageBox_->setKeyboardTracking(false);  // jump once the number is complete
-    pageBox_->setToolTip(tr("Page (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_G).toString(QKeySequence::NativeText)));
-    connect(pageBox_, &QSpinBox::valueChanged, this, [this](int n) { goToPage(n - 1); });
-    QAction* page = widgetAction("page", pageBox_);
+    pageBox_ = makePageBox();
     pageOf_ = new QLabel(tr(" of %1 ").arg(pageCount()));
-    QAction* pageOf = bar->addWidget(pageOf_);
-    QAction* next = makeAction("next", tr("Next page"), QStyle::SP_ArrowForward, QKeySequence(Qt::Key_PageDown),
-                               [this] { goToPage(page_ + 1); });
-    QAction* last = makeAction("last", tr("Last page"), QStyle::SP_MediaSkipForward,
-                               QKeySequence(Qt::CTRL | Qt::Key_End), [this] { goToPage(pageCount() - 1); });
-    bar->addAction(next);
-    bar->addAction(last);
-    switchOn(PreviewSwitch::NavigationControls, {first, previous, page, pageOf, next, last});
-    bar->addSeparator();
-
-    zoomBox_ = new QComboBox;
-    zoomBox_->setObjectName(QStringLiteral("zoom"));
-    zoomBox_->setToolTip(tr("Zoom (%1, %2)")
-                             .arg(QKeySequence(QKeySequence::ZoomIn).toString(QKeySequence::NativeText),
-                                  QKeySequence(QKeySequence::ZoomOut).toString(QKeySequence::NativeText)));
-    for (int percent : {50, 75, 100, 125, 150, 200}) zoomBox_->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
-    zoomBox_->addItem(tr("Page width"), kFitWidth);
-    zoomBox_->addItem(tr("Whole page"), kFitPage);
-    zoomBox_->setCurrentIndex(zoomBox_->findData(kFitWidth));
-    auto chooseZoom = [this](int i) {
-        const double z = zoomBox_->itemData(i).toDouble();
-        if (z == kFitWidth) setFit(Fit::Width);
-        else if (z == kFitPage) setFit(Fit::Page);
-        else setZoom(z);
+    zoomBox_ = makeZoomBox();
+    findBox_ = makeFindBox();
+    // Print setup, used seldom, waits in the print button's menu.
+    auto* printMenu = new QMenu(this);
+    const QString esc = QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText);
+    auto keyName = [](const QKeySequence& key) { return key.toString(QKeySequence::NativeText); };
+    using enum Tool::Kind;
+    using enum PreviewSwitch;
+    const Tool tools[] = {
+        {.kind = Button, .name = "first", .text = tr("First page"), .icon = QStyle::SP_MediaSkipBackward,
+         .key = QKeySequence(Qt::CTRL | Qt::Key_Home), .run = [this] { goToPage(0); }, .shownBy = NavigationControls},
+        {.kind = Button, .name = "previous", .text = tr("Previous page"), .icon = QStyle::SP_ArrowBack,
+         .key = QKeySequence(Qt::Key_PageUp), .run = [this] { goToPage(page_ - 1); }, .shownBy = NavigationControls},
+        {.kind = Box, .name = "page", .shownBy = NavigationControls,
+         .tip = tr("Page (%1)").arg(keyName(QKeySequence(Qt::CTRL | Qt::Key_G))), .box = pageBox_},
+        {.kind = Box, .shownBy = NavigationControls, .box = pageOf_},
+        {.kind = Button, .name = "next", .text = tr("Next page"), .icon = QStyle::SP_ArrowForward,
+         .key = QKeySequence(Qt::Key_PageDown), .run = [this] { goToPage(page_ + 1); }, .shownBy = NavigationControls},
+        {.kind = Button, .name = "last", .text = tr("Last page"), .icon = QStyle::SP_MediaSkipForward,
+         .key = QKeySequence(Qt::CTRL | Qt::Key_End), .run = [this] { goToPage(pageCount() - 1); },
+         .shownBy = NavigationControls},
+        {.kind = Separator},
+        {.kind = Box, .name = "zoom", .shownBy = ZoomButton,
+         .tip = tr("Zoom (%1, %2)").arg(keyName(QKeySequence::ZoomIn), keyName(QKeySequence::ZoomOut)), .box = zoomBox_},
+        {.kind = Box, .name = "findField", .shownBy = SearchButton, .box = findBox_},
+        {.kind = Button, .name = "find", .text = tr("Find next"), .icon = QStyle::SP_FileDialogContentsView,
+         .key = QKeySequence(QKeySequence::FindNext), .run = [this] { findFromBox(); }, .shownBy = SearchButton},
+        {.kind = Separator},
+        // Export: the button asks for a file of any format; its menu goes
+        // straight to one format.
+        {.kind = WordedButton, .name = "export", .text = tr("Export..."), .icon = QStyle::SP_DialogSaveButton,
+         .key = QKeySequence(Qt::CTRL | Qt::Key_E), .run = [this] { chooseExportFile(); }, .shownBy = ExportButton,
+         .menu = makeExportMenu()},
+        {.kind = WordedButton, .name = "print", .text = tr("Print..."), .icon = QStyle::SP_FileIcon,
+         .key = QKeySequence(QKeySequence::Print), .run = [this] { print(); }, .shownBy = PrintButton,
+         .menu = printMenu, .themeIcon = "document-print"},
+        {.kind = MenuItem, .name = "printSetup", .text = tr("Print setup..."), .icon = QStyle::SP_FileDialogDetailedView,
+         .key = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), .run = [this] { printSetup(); }, .shownBy = PrintButton,
+         .menu = printMenu},
+        {.kind = Separator},
+        // Stop shows while the run is read (followRun), whatever the request.
+        {.kind = WordedButton, .name = "stop", .text = tr("Stop"), .icon = QStyle::SP_BrowserStop,
+         .run = [this] { stopRun(); }, .tip = tr("Stop reading the report (%1)").arg(esc)},
+        {.kind = WordedButton, .name = "close", .text = tr("Close"), .icon = QStyle::SP_DialogCloseButton,
+         .run = [this] { close(); }, .shownBy = CloseButton, .tip = tr("Close (%1)").arg(esc)},
     };
-    connect(zoomBox_, &QComboBox::activated, this, chooseZoom);
-    QAction* zoom = widgetAction("zoom", zoomBox_);
-    switchOn(PreviewSwitch::ZoomButton, {zoom});
 
-    findBox_ = new QLineEdit;
-    findBox_->setObjectName(QStringLiteral("findText"));
-    findBox_->setPlaceholderText(tr("Find text"));
-    findBox_->setClearButtonEnabled(true);
-    // Room for a word or two of what is looked for, whatever the font.
-    findBox_->setMinimumWidth(findBox_->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 18);
-    findBox_->setMaximumWidth(findBox_->minimumWidth() * 3 / 2);
-    auto find = [this] {
-        const QString text = findBox_->text();
-        if (text.isEmpty()) {
-            findBox_->setFocus(Qt::ShortcutFocusReason);
-            return;
+    for (const Tool& t : tools) {
+        if (t.kind == Separator) {
+            bar->addSeparator();
+            continue;
         }
-        guarded([&] {
-            WaitCursor wait;
-            if (!findNext(text)) {
-                QMessageBox::information(this, windowTitle(), tr("\"%1\" is not in the report.").arg(text));
-            }
-        });
-    };
-    connect(findBox_, &QLineEdit::returnPressed, this, find);
-    QAction* findField = widgetAction("findField", findBox_);
-    QAction* findAction = makeAction("find", tr("Find next"), QStyle::SP_FileDialogContentsView,
-                                     QKeySequence(QKeySequence::FindNext), find);
-    bar->addAction(findAction);
-    switchOn(PreviewSwitch::SearchButton, {findField, findAction});
-    bar->addSeparator();
+        QAction* a = t.kind == Box ? bar->addWidget(t.box) : actionFor(t, this);
+        if (t.kind == Box && !t.tip.isEmpty()) t.box->setToolTip(t.tip);
+        if (t.kind == MenuItem) {
+            t.menu->addAction(a);
+            addAction(a);
+        } else if (t.kind != Box) {
+            bar->addAction(a);
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+            if (button && t.kind == WordedButton) button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        }
+        if (t.name) a->setObjectName(QLatin1String(t.name));
+        if (t.shownBy) {
+            a->setVisible(request.switchOn(*t.shownBy));
+            a->setEnabled(request.switchOn(*t.shownBy));
+        }
+    }
+    stop_ = action(QStringLiteral("stop"));
+    bindKeys(request);
+}
 
-    // Export: the button asks for a file of any format; its menu goes
-    // straight to one format.
-    QAction* exportAction = makeAction("export", tr("Export..."), QStyle::SP_DialogSaveButton,
-                                       QKeySequence(Qt::CTRL | Qt::Key_E), [this] { chooseExportFile(); });
+void ReportPreview::bindKeys(const engine::PreviewRequest& request) {
+    using enum PreviewSwitch;
+    // Keys with no button of their own: Ctrl+F and Ctrl+G go to the find
+    // and page boxes, the zoom keys step through the zoom choices, and Esc
+    // closes the preview like the window's own close box.
+    const struct {
+        QKeySequence key;
+        std::optional<PreviewSwitch> shownBy;
+        std::function<void()> run;
+    } keys[] = {
+        {QKeySequence::Find, SearchButton, [this] {
+             findBox_->setFocus(Qt::ShortcutFocusReason);
+             findBox_->selectAll();
+         }},
+        {QKeySequence(Qt::CTRL | Qt::Key_G), NavigationControls, [this] {
+             pageBox_->setFocus(Qt::ShortcutFocusReason);
+             pageBox_->selectAll();
+         }},
+        {QKeySequence::ZoomIn, ZoomButton, [this] { stepZoom(1); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Equal), ZoomButton, [this] { stepZoom(1); }},
+        {QKeySequence::ZoomOut, ZoomButton, [this] { stepZoom(-1); }},
+        // Esc stops a run still being read; after that it closes the preview.
+        {QKeySequence(Qt::Key_Escape), std::nullopt, [this] {
+             if (running()) stopRun();
+             else close();
+         }},
+    };
+    for (const auto& k : keys) {
+        if (k.shownBy && !request.switchOn(*k.shownBy)) continue;
+        connect(new QShortcut(k.key, this), &QShortcut::activated, this, k.run);
+    }
+}
+
+QSpinBox* ReportPreview::makePageBox() {
+    auto* box = new QSpinBox;
+    box->setObjectName(QStringLiteral("pageNumber"));
+    box->setRange(1, std::max(1, pageCount()));
+    box->setKeyboardTracking(false);  // jump once the number is complete
+    connect(box, &QSpinBox::valueChanged, this, [this](int n) { goToPage(n - 1); });
+    return box;
+}
+
+QComboBox* ReportPreview::makeZoomBox() {
+    auto* box = new QComboBox;
+    box->setObjectName(QStringLiteral("zoom"));
+    for (int percent : {50, 75, 100, 125, 150, 200}) box->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
+    box->addItem(tr("Page width"), kFitWidth);
+    box->addItem(tr("Whole page"), kFitPage);
+    box->setCurrentIndex(box->findData(kFitWidth));
+    connect(box, &QComboBox::activated, this, &ReportPreview::chooseZoom);
+    return box;
+}
+
+QLineEdit* ReportPreview::makeFindBox() {
+    auto* box = new QLineEdit;
+    box->setObjectName(QStringLiteral("findText"));
+    box->setPlaceholderText(tr("Find text"));
+    box->setClearButtonEnabled(true);
+    // Room for a word or two of what is looked for, whatever the font.
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 18);
+    box->setMaximumWidth(box->minimumWidth() * 3 / 2);
+    connect(box, &QLineEdit::returnPressed, this, &ReportPreview::findFromBox);
+    return box;
+}
+
+QMenu* ReportPreview::makeExportMenu() {
     auto* formats = new QMenu(this);
     formats->setObjectName(QStringLiteral("exportFormats"));
     for (const QString& filter : exportFilters()) {
         QAction* a = formats->addAction(filter.left(filter.indexOf(QLatin1String(" ("))) + QStringLiteral("..."));
         connect(a, &QAction::triggered, this, [this, filter] { chooseExportFile(filter); });
     }
-    exportAction->setMenu(formats);
-    addWithText(exportAction);
-    switchOn(PreviewSwitch::ExportButton, {exportAction});
+    return formats;
+}
 
-    // Print: the button prints; print setup, used seldom, is in its menu.
-    QAction* printAction = makeAction("print", tr("Print..."), QStyle::SP_FileIcon, QKeySequence(QKeySequence::Print),
-                                      [this] { print(); });
-    printAction->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), printAction->icon()));
-    QAction* setupAction = makeAction("printSetup", tr("Print setup..."), QStyle::SP_FileDialogDetailedView,
-                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), [this] { printSetup(); });
-    auto* printMenu = new QMenu(this);
-    printMenu->addAction(setupAction);
-    addAction(setupAction);  // its key works with the menu closed
-    printAction->setMenu(printMenu);
-    addWithText(printAction);
-    switchOn(PreviewSwitch::PrintButton, {printAction, setupAction});
-    bar->addSeparator();
-    stop_ = makeAction("stop", tr("Stop"), QStyle::SP_BrowserStop, QKeySequence(), [this] { stopRun(); });
-    stop_->setToolTip(tr("Stop reading the report (%1)").arg(QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)));
-    addWithText(stop_);
-    QAction* closeAction = makeAction("close", tr("Close"), QStyle::SP_DialogCloseButton, QKeySequence(),
-                                      [this] { close(); });
-    closeAction->setToolTip(tr("Close (%1)").arg(QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText)));
-    addWithText(closeAction);
-    switchOn(PreviewSwitch::CloseButton, {closeAction});
+void ReportPreview::chooseZoom(int index) {
+    const double z = zoomBox_->itemData(index).toDouble();
+    if (z == kFitWidth) setFit(Fit::Width);
+    else if (z == kFitPage) setFit(Fit::Page);
+    else setZoom(z);
+}
 
-    // Keys with no button of their own: Ctrl+F and Ctrl+G go to the find
-    // and page boxes, the zoom keys step through the zoom choices, and Esc
-    // closes the preview like the window's own close box.
-    auto key = [this](const QKeySequence& sequence, auto slot) {
-        connect(new QShortcut(sequence, this), &QShortcut::activated, this, slot);
-    };
-    if (request.switchOn(PreviewSwitch::SearchButton)) {
-        key(QKeySequence::Find, [this] {
-            findBox_->setFocus(Qt::ShortcutFocusReason);
-            findBox_->selectAll();
-        });
+void ReportPreview::stepZoom(int by) {
+    const double now = view_->zoom();
+    int i = 0;
+    const int percents = zoomBox_->count() - 2;  // the fits come last
+    if (by > 0) {
+        while (i < percents - 1 && zoomBox_->itemData(i).toDouble() <= now + 1e-6) ++i;
+    } else {
+        i = percents - 1;
+        while (i > 0 && zoomBox_->itemData(i).toDouble() >= now - 1e-6) --i;
     }
-    if (request.switchOn(PreviewSwitch::NavigationControls)) {
-        key(QKeySequence(Qt::CTRL | Qt::Key_G), [this] {
-            pageBox_->setFocus(Qt::ShortcutFocusReason);
-            pageBox_->selectAll();
-        });
+    zoomBox_->setCurrentIndex(i);
+    chooseZoom(i);
+}
+
+void ReportPreview::findFromBox() {
+    const QString text = findBox_->text();
+    if (text.isEmpty()) {
+        findBox_->setFocus(Qt::ShortcutFocusReason);
+        return;
     }
-    if (request.switchOn(PreviewSwitch::ZoomButton)) {
-        auto step = [this, chooseZoom](int by) {
-            const double now = view_->zoom();
-            int i = 0;
-            const int percents = zoomBox_->count() - 2;  // the fits come last
-            if (by > 0) {
-                while (i < percents - 1 && zoomBox_->itemData(i).toDouble() <= now + 1e-6) ++i;
-            } else {
-                i = percents - 1;
-                while (i > 0 && zoomBox_->itemData(i).toDouble() >= now - 1e-6) --i;
-            }
-            zoomBox_->setCurrentIndex(i);
-            chooseZoom(i);
-        };
-        key(QKeySequence::ZoomIn, [step] { step(1); });
-        key(QKeySequence(Qt::CTRL | Qt::Key_Equal), [step] { step(1); });
-        key(QKeySequence::ZoomOut, [step] { step(-1); });
-    }
-    // Esc stops a run still being read; after that it closes the preview.
-    key(QKeySequence(Qt::Key_Escape), [this] {
-        if (running()) stopRun();
-        else close();
+    guarded([&] {
+        WaitCursor wait;
+        if (!findNext(text)) {
+            QMessageBox::information(this, windowTitle(), tr("\"%1\" is not in the report.").arg(text));
+        }
     });
 }
 

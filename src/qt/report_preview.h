@@ -15,6 +15,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPrinter;
 class QProgressBar;
 class QTimer;
@@ -80,6 +81,20 @@ protected:
 
 private:
     void buildToolbar(const engine::PreviewRequest& request);
+    // The keys with no button of their own.
+    void bindKeys(const engine::PreviewRequest& request);
+    // The toolbar's fields, and the export button's menu of formats.
+    QSpinBox* makePageBox();
+    QComboBox* makeZoomBox();
+    QLineEdit* makeFindBox();
+    QMenu* makeExportMenu();
+    // Zoom choice `index` of the zoom box; a step to the next choice up
+    // (by > 0) or down from the zoom shown.
+    void chooseZoom(int index);
+    void stepZoom(int by);
+    // Finds the find box's text (the find button, Enter in the box); an
+    // empty box takes the focus instead.
+    void findFromBox();
     void buildGroupTree();
     // Follows the count: the page total, the records, the progress; once it
     // ends, the page shown again with the final widths and page total.

@@ -3,7 +3,9 @@
 // its own rows with the same result as printing in order.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
+#include <thread>
 
 #include "report_fixture.h"
 
@@ -284,6 +286,23 @@ TEST(ReportDocument, FirstPageAtOnceThenEveryPageAsOneRunPrintsIt) {
     EXPECT_EQ(doc.outline()[2].page, 3);
     EXPECT_EQ(run.all->opens, 1);  // the count's run; the pages come from the rows it kept
     EXPECT_EQ(run.first->opens, 1);
+}
+
+// The count holds the document while it runs, so whoever showed it may let
+// go mid-count: the document then lives until the count ends and goes with
+// it, on the count's own thread, which must neither wait for itself nor be
+// left running against a document already gone.
+TEST(ReportDocument, TheCountKeepsTheDocumentUntilItEnds) {
+    std::weak_ptr<ReportDocument> watched;
+    {
+        StartedRun run;
+        watched = run.doc;
+        run.doc.reset();
+        EXPECT_FALSE(watched.expired()) << "the count must hold the document";
+        run.release.set_value();
+    }
+    for (int i = 0; i < 1000 && !watched.expired(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(watched.expired()) << "the document outlives its count";
 }
 
 TEST(ReportDocument, StoppedCountKeepsThePagesLaidOut) {

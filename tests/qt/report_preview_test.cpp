@@ -266,5 +266,72 @@ TEST_F(ReportPreviewTest, TheToolbarFitsAndEveryActionHasAKey) {
     EXPECT_LT(preview.pageView().zoom(), before);
 }
 
+// The toolbar as a user reads it, left to right (a separator shows as "|"),
+// and each button's words, key and tooltip, and whether its words show beside
+// its icon. A button with a menu acts on a click and opens its menu from its
+// arrow. A request with no switches leaves every control off, its key too.
+TEST_F(ReportPreviewTest, TheToolbarKeepsItsOrderWordsAndKeys) {
+    ASSERT_NE(run(kGodownOne), nullptr);
+    engine::PreviewRequest request{kTitle, false, {}, engine_.document()};
+    request.switches.fill(true);
+    qt::ReportPreview preview(request);
+    preview.show();
+    auto* bar = preview.findChild<QToolBar*>("previewToolbar");
+    ASSERT_NE(bar, nullptr);
+    QStringList order;
+    for (QAction* a : bar->actions()) {
+        order << (a->isSeparator() ? QStringLiteral("|") : a->objectName().isEmpty() ? QStringLiteral("-") : a->objectName());
+    }
+    EXPECT_EQ(order.join(' ').toStdString(), "first previous page - next last | zoom findField find | export print | stop close");
+
+    const QString esc = QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText);
+    const struct {
+        const char* name;
+        const char* text;
+        QKeySequence key;
+        QString tip;  // %1: the key's name
+        bool words;   // beside the icon
+    } buttons[] = {
+        {"first", "First page", QKeySequence(Qt::CTRL | Qt::Key_Home), "First page (%1)", false},
+        {"previous", "Previous page", QKeySequence(Qt::Key_PageUp), "Previous page (%1)", false},
+        {"next", "Next page", QKeySequence(Qt::Key_PageDown), "Next page (%1)", false},
+        {"last", "Last page", QKeySequence(Qt::CTRL | Qt::Key_End), "Last page (%1)", false},
+        {"find", "Find next", QKeySequence(QKeySequence::FindNext), "Find next (%1)", false},
+        {"export", "Export...", QKeySequence(Qt::CTRL | Qt::Key_E), "Export (%1)", true},
+        {"print", "Print...", QKeySequence(QKeySequence::Print), "Print (%1)", true},
+        {"printSetup", "Print setup...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), "Print setup (%1)", false},
+        {"stop", "Stop", {}, "Stop reading the report (" + esc + ")", true},
+        {"close", "Close", {}, "Close (" + esc + ")", true},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        QAction* a = preview.action(b.name);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text().toStdString(), b.text);
+        EXPECT_EQ(a->shortcut(), b.key);
+        const QString tip = b.key.isEmpty() ? b.tip : b.tip.arg(b.key.toString(QKeySequence::NativeText));
+        EXPECT_EQ(a->toolTip().toStdString(), tip.toStdString());
+        EXPECT_FALSE(a->icon().isNull());
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a))) {
+            EXPECT_EQ(button->toolButtonStyle(), b.words ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+            EXPECT_EQ(button->popupMode() == QToolButton::MenuButtonPopup, a->menu<QMenu*>() != nullptr);
+        } else {
+            EXPECT_EQ(b.name, std::string("printSetup")) << "not on the toolbar";
+        }
+    }
+    // Print setup's key works with the print menu closed.
+    EXPECT_TRUE(preview.actions().contains(preview.action("printSetup")));
+    EXPECT_EQ(preview.findChild<QSpinBox*>("pageNumber")->toolTip(),
+              QStringLiteral("Page (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_G).toString(QKeySequence::NativeText)));
+
+    engine::PreviewRequest bare{kTitle, false, {}, engine_.document()};
+    qt::ReportPreview off(bare);
+    off.show();
+    for (const char* name : {"first", "previous", "page", "next", "last", "zoom", "findField", "find", "export", "print",
+                             "printSetup", "close"}) {
+        EXPECT_FALSE(off.action(name)->isEnabled()) << name;
+    }
+}
+
 }  // namespace
 }  // namespace quarnel

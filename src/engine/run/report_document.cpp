@@ -1,6 +1,13 @@
 #include "engine/run/report_document.h"
 
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "engine/layout/band_stream.h"
 #include "engine/rows/cell_format.h"
+#include "engine/rows/kept_rows.h"
 #include "engine/definitions/names.h"
 #include "engine/layout/page_lines.h"
 
@@ -23,18 +30,66 @@ constexpr long kStopCheckRows = 256;
 
 }  // namespace
 
-ReportDocument::ReportDocument(ReportModel model, std::shared_ptr<const RowSource> query,
-                               std::shared_ptr<KeptRows> kept, DateTime printDate, std::shared_ptr<RunControl> control)
-    : model_(std::move(model)), query_(std::move(query)), kept_(std::move(kept)),
-      source_(std::make_shared<KeptRowSource>(kept_, query_)), printDate_(printDate),
-      control_(control ? std::move(control) : std::make_shared<RunControl>()) {}
+struct ReportDocument::Impl {
+    Impl(ReportModel model, std::shared_ptr<const RowSource> query, std::shared_ptr<KeptRows> kept,
+         DateTime printDate, std::shared_ptr<RunControl> control)
+        : model_(std::move(model)), query_(std::move(query)), kept_(std::move(kept)),
+          source_(std::make_shared<KeptRowSource>(kept_, query_)), printDate_(printDate),
+          control_(control ? std::move(control) : std::make_shared<RunControl>()) {}
+
+    struct KeptBand {
+        Band band;
+        Row row;
+        Accumulators acc;
+    };
+    // The count pass over stream, publishing pages as it goes. keepFirst:
+    // keep the bands of page 0.
+    void count(BandStream& stream, const PageLayout& layout, std::vector<KeptBand>* firstBands);
+    void countOnThread(CountOpener open);
+    void settleFirstPage(std::unique_ptr<db::Recordset> firstRows, long limit);
+    // The widths so far, and the final ones once counted.
+    void refit();
+    void throwIfFailed() const;
+
+    ReportModel model_;
+    std::shared_ptr<const RowSource> query_;
+    std::shared_ptr<KeptRows> kept_;
+    std::shared_ptr<const RowSource> source_;  // the kept rows, then the query: what pages are printed from
+    DateTime printDate_;
+    std::shared_ptr<RunControl> control_;
+    std::vector<Align> aligns_;
+    std::unique_ptr<PageLayout> layout_;  // the printing side's
+
+    mutable std::mutex mutex_;  // guards what the count pass publishes
+    mutable std::condition_variable published_;
+    std::vector<Checkpoint> starts_;
+    std::vector<ColumnNeed> needs_;
+    std::vector<OutlineEntry> outline_;
+    long rows_ = 0;
+    long firstPageRecords_ = 0;  // detail rows laid out on the first page
+    bool counting_ = false, stopped_ = false;
+    std::exception_ptr error_;
+    std::vector<KeptBand> countedFirst_;  // page 0 as the count pass saw it
+    bool fitFinal_ = false;
+
+    // The bands of page 0 with their rows and sums, kept while paginating so
+    // the first page shows without running the data set again.
+    std::vector<KeptBand> firstBands_;
+    std::unique_ptr<BandStream> reader_;  // prints pages after the first pass
+    // The count pass on screen: started by start(), joined by the document
+    // when it goes (or let go, when the count holds the last reference).
+    std::thread counter_;
+};
+
+ReportDocument::ReportDocument(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 ReportDocument::~ReportDocument() {
     // The count holds the document while it runs, so the last reference to
     // go is the count's own when it ends on its thread.
-    if (counter_.joinable()) {
-        if (counter_.get_id() == std::this_thread::get_id()) counter_.detach();
-        else counter_.join();
+    std::thread& counter = impl_->counter_;
+    if (counter.joinable()) {
+        if (counter.get_id() == std::this_thread::get_id()) counter.detach();
+        else counter.join();
     }
 }
 
@@ -44,29 +99,30 @@ std::shared_ptr<ReportDocument> ReportDocument::build(ReportDefinition def, Para
     auto rs = source->open();
     auto kept = std::make_shared<KeptRows>(columnNamesOf(*rs));
     auto model = ReportModel::bind(std::move(def), std::move(params), kept->names());
-    std::shared_ptr<ReportDocument> doc(
-        new ReportDocument(std::move(model), std::move(source), kept, printDate, std::move(control)));
+    std::shared_ptr<ReportDocument> doc(new ReportDocument(
+        std::make_unique<Impl>(std::move(model), std::move(source), kept, printDate, std::move(control))));
+    Impl& d = *doc->impl_;
 
     // Every printed column is read on every row: the widths must suit them all.
-    BandStream stream(doc->model_, *doc->query_, doc->model_.allSlots);
+    BandStream stream(d.model_, *d.query_, d.model_.allSlots);
     stream.cursor().adopt(std::move(rs));
     stream.cursor().keepInto(kept.get());
     stream.restart();
     // The column alignment follows the first row's values, the same on every page.
-    doc->aligns_ = resolveAligns(doc->model_, stream.upcoming().empty() ? nullptr : &stream.upcoming());
-    doc->layout_ = std::make_unique<PageLayout>(doc->model_, doc->aligns_);
+    d.aligns_ = resolveAligns(d.model_, stream.upcoming().empty() ? nullptr : &stream.upcoming());
+    d.layout_ = std::make_unique<PageLayout>(d.model_, d.aligns_);
     {
-        std::lock_guard lock(doc->mutex_);
-        doc->counting_ = true;
+        std::lock_guard lock(d.mutex_);
+        d.counting_ = true;
     }
     try {
-        doc->count(stream, *doc->layout_, &doc->firstBands_);
+        d.count(stream, *d.layout_, &d.firstBands_);
     } catch (...) {
         kept->finish(false);
         throw;
     }
     kept->finish(true);
-    doc->refit();
+    d.refit();
     return doc;
 }
 
@@ -88,14 +144,15 @@ std::shared_ptr<ReportDocument> ReportDocument::start(ReportDefinition def, Para
     auto rs = firstPage->open();
     auto kept = std::make_shared<KeptRows>(columnNamesOf(*rs));
     auto model = ReportModel::bind(std::move(def), std::move(params), kept->names());
-    std::shared_ptr<ReportDocument> doc(
-        new ReportDocument(std::move(model), std::move(source), kept, printDate, std::move(control)));
-    doc->settleFirstPage(std::move(rs), limit);
-    if (doc->counting_) {
+    std::shared_ptr<ReportDocument> doc(new ReportDocument(
+        std::make_unique<Impl>(std::move(model), std::move(source), kept, printDate, std::move(control))));
+    Impl& d = *doc->impl_;
+    d.settleFirstPage(std::move(rs), limit);
+    if (d.counting_) {
         // Closing the preview stops the count without waiting for it: a
         // statement may take long to give its first row.
-        doc->counter_ = std::thread([self = doc, open = std::move(openForCount)]() mutable {
-            self->countOnThread(open);
+        d.counter_ = std::thread([self = doc, open = std::move(openForCount)]() mutable {
+            self->impl_->countOnThread(open);
             self.reset();
         });
     }
@@ -104,7 +161,7 @@ std::shared_ptr<ReportDocument> ReportDocument::start(ReportDefinition def, Para
 
 // Lays out page 0 from the limited rows. When they end before the limit, they
 // are the whole report and nothing more is counted.
-void ReportDocument::settleFirstPage(std::unique_ptr<db::Recordset> firstRows, long limit) {
+void ReportDocument::Impl::settleFirstPage(std::unique_ptr<db::Recordset> firstRows, long limit) {
     BandStream stream(model_, *query_, model_.allSlots);  // read forward only: never runs the query
     stream.cursor().adopt(std::move(firstRows));
     stream.cursor().keepInto(kept_.get());
@@ -151,7 +208,7 @@ void ReportDocument::settleFirstPage(std::unique_ptr<db::Recordset> firstRows, l
     }
 }
 
-void ReportDocument::countOnThread(CountOpener open) {
+void ReportDocument::Impl::countOnThread(CountOpener open) {
     try {
         auto rs = open();
         BandStream stream(model_, *query_, model_.allSlots);
@@ -178,7 +235,7 @@ void ReportDocument::countOnThread(CountOpener open) {
     published_.notify_all();
 }
 
-void ReportDocument::count(BandStream& stream, const PageLayout& layout, std::vector<KeptBand>* firstBands) {
+void ReportDocument::Impl::count(BandStream& stream, const PageLayout& layout, std::vector<KeptBand>* firstBands) {
     ColumnMeasure measure(layout, model_);
     const int capacity = layout.linesPerPage() - layout.footLines();
     std::vector<Checkpoint> starts{stream.checkpoint()};
@@ -237,7 +294,7 @@ void ReportDocument::count(BandStream& stream, const PageLayout& layout, std::ve
     publish(true);
 }
 
-void ReportDocument::refit() {
+void ReportDocument::Impl::refit() {
     std::vector<ColumnNeed> needs;
     {
         std::lock_guard lock(mutex_);
@@ -248,25 +305,27 @@ void ReportDocument::refit() {
     layout_->fit(needs);
 }
 
-void ReportDocument::throwIfFailed() const {
+void ReportDocument::Impl::throwIfFailed() const {
     if (error_) std::rethrow_exception(error_);
 }
 
 void ReportDocument::waitCounted() const {
-    std::unique_lock lock(mutex_);
-    published_.wait(lock, [&] { return !counting_; });
-    throwIfFailed();
+    const Impl& d = *impl_;
+    std::unique_lock lock(d.mutex_);
+    d.published_.wait(lock, [&] { return !d.counting_; });
+    d.throwIfFailed();
 }
 
 bool ReportDocument::waitCountedFor(std::chrono::milliseconds limit) const {
-    std::unique_lock lock(mutex_);
-    return published_.wait_for(lock, limit, [&] { return !counting_; });
+    const Impl& d = *impl_;
+    std::unique_lock lock(d.mutex_);
+    return d.published_.wait_for(lock, limit, [&] { return !d.counting_; });
 }
 
 long ReportDocument::recordCount() const {
     waitCounted();
-    std::lock_guard lock(mutex_);
-    return rows_;
+    std::lock_guard lock(impl_->mutex_);
+    return impl_->rows_;
 }
 
 int ReportDocument::pageCount() const {
@@ -275,88 +334,97 @@ int ReportDocument::pageCount() const {
 }
 
 bool ReportDocument::counting() const {
-    std::lock_guard lock(mutex_);
-    return counting_;
+    std::lock_guard lock(impl_->mutex_);
+    return impl_->counting_;
 }
 
 bool ReportDocument::stopped() const {
-    std::lock_guard lock(mutex_);
-    return stopped_;
+    std::lock_guard lock(impl_->mutex_);
+    return impl_->stopped_;
 }
 
 int ReportDocument::pagesSoFar() const {
-    std::lock_guard lock(mutex_);
-    const int known = static_cast<int>(starts_.size());
+    const Impl& d = *impl_;
+    std::lock_guard lock(d.mutex_);
+    const int known = static_cast<int>(d.starts_.size());
     // While counting (or once stopped) the last start's page is not known to be whole.
-    return counting_ || stopped_ || error_ ? std::max(1, known - 1) : known;
+    return d.counting_ || d.stopped_ || d.error_ ? std::max(1, known - 1) : known;
 }
 
 long ReportDocument::rowsSoFar() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(impl_->mutex_);
     // A count whose statement has not yet given its first row has seen none,
     // but the page on screen has: a shown page with rows is never "no data".
-    return std::max(rows_, firstPageRecords_);
+    return std::max(impl_->rows_, impl_->firstPageRecords_);
 }
 
-void ReportDocument::stop() { control_->stop(); }
+void ReportDocument::stop() { impl_->control_->stop(); }
 
 std::vector<OutlineEntry> ReportDocument::outline() const {
-    std::lock_guard lock(mutex_);
-    return outline_;
+    std::lock_guard lock(impl_->mutex_);
+    return impl_->outline_;
 }
 
+std::string ReportDocument::title() const { return impl_->model_.title.render(nullptr, 0); }
+const ReportModel& ReportDocument::model() const { return impl_->model_; }
+const PageLayout& ReportDocument::layout() const { return *impl_->layout_; }
+const RowSource& ReportDocument::source() const { return *impl_->query_; }
+const DateTime& ReportDocument::printDate() const { return impl_->printDate_; }
+RunControl* ReportDocument::control() const { return impl_->control_.get(); }
+
 PageContent ReportDocument::page(int index) {
+    Impl& d = *impl_;
     Checkpoint start;
     std::optional<Checkpoint> next;
     bool last = false;
     int count = 0;
     {
-        std::unique_lock lock(mutex_);
+        std::unique_lock lock(d.mutex_);
         if (index < 0) index = 0;
         // Paging forward waits only for the page asked for.
-        published_.wait(lock, [&] { return !counting_ || index + 1 < static_cast<int>(starts_.size()); });
-        throwIfFailed();
-        const int known = static_cast<int>(starts_.size());
-        const int pages = counting_ || stopped_ ? std::max(1, known - 1) : known;
+        d.published_.wait(lock, [&] { return !d.counting_ || index + 1 < static_cast<int>(d.starts_.size()); });
+        d.throwIfFailed();
+        const int known = static_cast<int>(d.starts_.size());
+        const int pages = d.counting_ || d.stopped_ ? std::max(1, known - 1) : known;
         if (index >= pages) index = pages - 1;
-        last = !counting_ && !stopped_ && index + 1 >= known;
-        start = starts_[static_cast<std::size_t>(index)];
-        if (index + 1 < known) next = starts_[static_cast<std::size_t>(index) + 1];
-        count = counting_ || stopped_ ? 0 : pages;
-        if (!counting_ && !countedFirst_.empty()) {
+        last = !d.counting_ && !d.stopped_ && index + 1 >= known;
+        start = d.starts_[static_cast<std::size_t>(index)];
+        if (index + 1 < known) next = d.starts_[static_cast<std::size_t>(index) + 1];
+        count = d.counting_ || d.stopped_ ? 0 : pages;
+        if (!d.counting_ && !d.countedFirst_.empty()) {
             // The whole query's own first page: rows that sort alike come in its order.
-            firstBands_ = std::move(countedFirst_);
-            countedFirst_.clear();
+            d.firstBands_ = std::move(d.countedFirst_);
+            d.countedFirst_.clear();
         }
     }
-    refit();
+    d.refit();
     if (count > 0) {
         // Printing a counted report (an export): its progress, and its stop.
-        control_->check();
-        control_->report({rowsSoFar(), index + 1, count});
+        d.control_->check();
+        d.control_->report({rowsSoFar(), index + 1, count});
     }
 
-    PageContent content = layout_->blankPage(index);
+    PageContent content = d.layout_->blankPage(index);
     int line = 0;
     if (index == 0) {
-        for (const auto& kept : firstBands_) {
+        for (const auto& kept : d.firstBands_) {
             const std::size_t before = content.texts.size();
-            layout_->addBand(content, line++, kept.band, kept.row, kept.acc);
+            d.layout_->addBand(content, line++, kept.band, kept.row, kept.acc);
             notePageLine(content, before, kept.band, kept.row);
         }
     } else {
-        if (!reader_) reader_ = std::make_unique<BandStream>(model_, *source_, model_.allSlots);
-        if (!(reader_->position() == start.at) || reader_->atEnd()) reader_->resume(start);
-        line = layout_->addHead(content, start, reader_->upcoming());
-        while (!reader_->atEnd() && (last || !next || !(reader_->position() == next->at))) {
-            const Band& band = reader_->emit();
+        if (!d.reader_) d.reader_ = std::make_unique<BandStream>(d.model_, *d.source_, d.model_.allSlots);
+        if (!(d.reader_->position() == start.at) || d.reader_->atEnd()) d.reader_->resume(start);
+        line = d.layout_->addHead(content, start, d.reader_->upcoming());
+        while (!d.reader_->atEnd() && (last || !next || !(d.reader_->position() == next->at))) {
+            const Band& band = d.reader_->emit();
             const std::size_t before = content.texts.size();
-            layout_->addBand(content, line++, band, reader_->row(), reader_->acc());
-            notePageLine(content, before, band, reader_->row());
+            d.layout_->addBand(content, line++, band, d.reader_->row(), d.reader_->acc());
+            notePageLine(content, before, band, d.reader_->row());
         }
     }
-    if (!last && next && model_.carriesForward()) layout_->addCarriedForward(content, line, next->acc);
-    layout_->addPageHeader(content, count, printDate_);
+    if (!last && next && d.model_.carriesForward()) d.layout_->addCarriedForward(content, line, next->acc);
+    d.layout_->addPageHeader(content, count, d.printDate_);
     return content;
 }
 

@@ -12,20 +12,14 @@
 // then pageCount(), recordCount() and exports wait for it; pagesSoFar() and
 // page() of a page already laid out do not.
 #include <chrono>
-#include <condition_variable>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "common/datetime.h"
-#include "engine/layout/band_stream.h"
-#include "engine/rows/kept_rows.h"
 #include "engine/layout/page_layout.h"
 #include "engine/rows/report_model.h"
 #include "engine/rows/row_source.h"
@@ -92,59 +86,22 @@ public:
 
     // The group tree; complete once counted.
     std::vector<OutlineEntry> outline() const;
-    std::string title() const { return model_.title.render(nullptr, 0); }
-    const ReportModel& model() const { return model_; }
-    const PageLayout& layout() const { return *layout_; }
+    std::string title() const;
+    const ReportModel& model() const;
+    const PageLayout& layout() const;
     // The data set as the engine runs it (its notes are this run's notes).
-    const RowSource& source() const { return *query_; }
-    const DateTime& printDate() const { return printDate_; }
+    const RowSource& source() const;
+    const DateTime& printDate() const;
     // Progress of printing pages (exports) and the stop asked for them.
-    RunControl* control() const { return control_.get(); }
+    RunControl* control() const;
 
 private:
-    ReportDocument(ReportModel model, std::shared_ptr<const RowSource> query, std::shared_ptr<KeptRows> kept,
-                   DateTime printDate, std::shared_ptr<RunControl> control);
+    // The run's rows, pages and count pass, with the thread that counts and
+    // what it publishes under its lock.
+    struct Impl;
+    explicit ReportDocument(std::unique_ptr<Impl> impl);
 
-    struct KeptBand {
-        Band band;
-        Row row;
-        Accumulators acc;
-    };
-    // The count pass over stream, publishing pages as it goes. keepFirst:
-    // keep the bands of page 0.
-    void count(BandStream& stream, const PageLayout& layout, std::vector<KeptBand>* firstBands);
-    void countOnThread(CountOpener open);
-    void settleFirstPage(std::unique_ptr<db::Recordset> firstRows, long limit);
-    // The widths so far, and the final ones once counted.
-    void refit();
-    void throwIfFailed() const;
-
-    ReportModel model_;
-    std::shared_ptr<const RowSource> query_;
-    std::shared_ptr<KeptRows> kept_;
-    std::shared_ptr<const RowSource> source_;  // the kept rows, then the query: what pages are printed from
-    DateTime printDate_;
-    std::shared_ptr<RunControl> control_;
-    std::vector<Align> aligns_;
-    std::unique_ptr<PageLayout> layout_;  // the printing side's
-
-    mutable std::mutex mutex_;  // guards what the count pass publishes
-    mutable std::condition_variable published_;
-    std::vector<Checkpoint> starts_;
-    std::vector<ColumnNeed> needs_;
-    std::vector<OutlineEntry> outline_;
-    long rows_ = 0;
-    long firstPageRecords_ = 0;  // detail rows laid out on the first page
-    bool counting_ = false, stopped_ = false;
-    std::exception_ptr error_;
-    std::vector<KeptBand> countedFirst_;  // page 0 as the count pass saw it
-    bool fitFinal_ = false;
-
-    // The bands of page 0 with their rows and sums, kept while paginating so
-    // the first page shows without running the data set again.
-    std::vector<KeptBand> firstBands_;
-    std::unique_ptr<BandStream> reader_;  // prints pages after the first pass
-    std::thread counter_;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace quarnel::engine
