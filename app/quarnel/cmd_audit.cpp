@@ -40,8 +40,15 @@ const RegisterCommand registerAudit{{[](CLI::App& app) -> std::function<int()> {
         }
         query.userId = options->user;
         if (!options->report.empty()) query.reportKey = options->report;
-        for (const auto& record : suite::readRunRecords(suite::auditLogPath(), query)) {
+        long unreadable = 0;
+        for (const auto& record : suite::readRunRecords(suite::auditLogPath(), query, &unreadable)) {
             std::cout << (options->json ? record.dump() : suite::runRecordSummary(record)) << "\n";
+        }
+        // Said apart from the listing, which scripts read: a record cut short
+        // is a run the listing cannot show.
+        if (unreadable > 0) {
+            std::cerr << "quarnel: " << unreadable << (unreadable == 1 ? " line" : " lines")
+                      << " of the audit log could not be read (a record cut short by a failed write)\n";
         }
         return 0;
     };

@@ -50,11 +50,23 @@ void rotateIfFull(const LogTarget& log, unsigned long long maxBytes, std::size_t
     }
 }
 
-// One write on an O_APPEND descriptor, so a line lands whole at the end.
-void appendLine(const LogTarget& log, const std::string& line) {
-    int fd = ::open(log.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+// Whether the file ends inside a line: a write cut short (a full disk, a
+// killed process) left a piece of a record without its line end.
+bool endsInsideALine(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size == 0) return false;
+    char last = '\n';
+    return ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n';
+}
+
+// One write on an O_APPEND descriptor, so a line lands whole at the end; after
+// a torn line it starts on a line of its own, so the torn piece does not take
+// this record with it.
+void appendLine(const LogTarget& log, const std::string& record) {
+    int fd = ::open(log.path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) log.fail(std::strerror(errno));
     ::fchmod(fd, S_IRUSR | S_IWUSR);  // an older log may have been made readable by others
+    const std::string line = endsInsideALine(fd) ? "\n" + record : record;
     std::size_t done = 0;
     while (done < line.size()) {
         ssize_t n = ::write(fd, line.data() + done, line.size() - done);

@@ -77,13 +77,18 @@ void appendRunRecord(const ReportRunRecord& record, const std::string& path) {
 
 void appendRunRecord(const ReportRunRecord& record) { appendRunRecord(record, auditLogPath()); }
 
-std::vector<nlohmann::json> readRunRecords(const std::string& path, const AuditQuery& query) {
+std::vector<nlohmann::json> readRunRecords(const std::string& path, const AuditQuery& query, long* unreadable) {
     std::vector<nlohmann::json> out;
     for (const std::string& file : {path + ".1", path}) {
         std::ifstream in(file);
         for (std::string line; std::getline(in, line);) {
+            if (line.empty()) continue;
             auto record = nlohmann::json::parse(line, nullptr, false);
-            if (!record.is_discarded() && matches(record, query)) out.push_back(std::move(record));
+            if (record.is_discarded()) {
+                if (unreadable) ++*unreadable;
+                continue;
+            }
+            if (matches(record, query)) out.push_back(std::move(record));
         }
     }
     return out;

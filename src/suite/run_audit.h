@@ -55,8 +55,9 @@ struct AuditQuery {
 };
 
 // The records of the log and its rotated predecessor, oldest first, that
-// match the query. Lines that do not read as records are skipped.
-std::vector<nlohmann::json> readRunRecords(const std::string& path, const AuditQuery& query);
+// match the query. Lines that do not read as records (a write cut short) are
+// left out and counted in `unreadable` when given.
+std::vector<nlohmann::json> readRunRecords(const std::string& path, const AuditQuery& query, long* unreadable = nullptr);
 
 // One line of a listing: time, user, godown, report, outcome, records, pages,
 // duration and the files written.

@@ -2,6 +2,8 @@
 // and the listing's filters.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "common/settings.h"
 #include "suite/run_audit.h"
 #include "temp_error_log.h"
@@ -49,6 +51,34 @@ TEST(RunAuditLog, TheListingFiltersByDayUserAndReport) {
         {{std::nullopt, std::nullopt, "Items"}, 0},
     };
     for (const auto& q : queries) EXPECT_EQ(suite::readRunRecords(suite::auditLogPath(), q.query).size(), q.found);
+}
+
+}  // namespace
+
+namespace {
+
+// A record cut short by a failed write (a full disk, a killed process) stays
+// one unreadable line, counted as such: the run after it is kept whole, where
+// it was appended to the torn line and both were lost.
+TEST(RunAuditLog, ARecordCutShortDoesNotTakeTheNextOneWithIt) {
+    TempErrorLog log;
+    suite::ReportRunRecord first;
+    first.reportKey = "Itemstock";
+    suite::appendRunRecord(first);
+    {
+        std::ofstream torn(suite::auditLogPath(), std::ios::app);
+        torn << R"({"time":"2026-03-31T10:00:00+0000","report":"Stoc)";  // no line end: the write stopped here
+    }
+    suite::ReportRunRecord next;
+    next.reportKey = "Stockout";
+    suite::appendRunRecord(next);
+
+    long unreadable = 0;
+    const auto records = suite::readRunRecords(suite::auditLogPath(), {}, &unreadable);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].value("report", ""), "Itemstock");
+    EXPECT_EQ(records[1].value("report", ""), "Stockout");
+    EXPECT_EQ(unreadable, 1);
 }
 
 }  // namespace
