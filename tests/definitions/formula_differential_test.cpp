@@ -8,7 +8,6 @@
 // in the table of tests/db/text_rules_test.cpp.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <filesystem>
@@ -101,7 +100,6 @@ TEST(FormulaDifferential, BothBackendsSelectTheSameRowsInTheSameOrder) {
                 // A field the statement cannot list alone: its literals are made up.
             }
         }
-        const auto started = std::chrono::steady_clock::now();
         FormulaGenerator generate(fields, samples, seed ^ std::hash<std::string>{}(name));
         for (unsigned long long i = 0; i < perDefinition; ++i) {
             const std::string formula = generate.next();
@@ -122,7 +120,6 @@ TEST(FormulaDifferential, BothBackendsSelectTheSameRowsInTheSameOrder) {
                                << " rows " << onFile.error << "\n  server: " << onServer.rows.size() << " rows "
                                << onServer.error;
         }
-        if (std::getenv("QUARNEL_DIFF_TIMES")) std::cout << name << " " << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s\n";
     }
     std::cout << "formulas tried: " << tried << ", refused by both: " << refused << ", selecting rows: " << selecting
               << ", disagreements: " << disagreements << "\n";
