@@ -17,7 +17,11 @@
  * process: each is an error number like any other.
  *
  * Texts are UTF-8. The component runs on the calling thread, which must be
- * the host's user-interface thread for quarnel_show. */
+ * the host's user-interface thread for quarnel_show.
+ *
+ * Threads: any number of objects may be used on any threads at once, each
+ * object by one thread at a time. A report call on an object that another
+ * thread is inside of fails with error 5 and leaves that call undisturbed. */
 #include <stddef.h>
 
 #if defined(__GNUC__)

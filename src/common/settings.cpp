@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <toml++/toml.h>
 
@@ -346,13 +347,21 @@ Settings loadSettings() {
     return s;
 }
 
+// Runs on many threads may ask for the settings first at once: they are
+// loaded once under the lock and only read after that.
+static std::mutex loadMutex;
+
 Settings& settings() {
+    const std::lock_guard lock(loadMutex);
     auto& s = loaded();
     if (!s) s = loadSettings();
     return *s;
 }
 
-void setSettings(Settings s) { loaded() = std::move(s); }
+void setSettings(Settings s) {
+    const std::lock_guard lock(loadMutex);
+    loaded() = std::move(s);
+}
 
 std::string errorLogPath() {
     const Settings& s = settings();

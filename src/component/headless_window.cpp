@@ -18,7 +18,7 @@
 
 namespace quarnel::component {
 
-HeadlessWindow::HeadlessWindow(clsQuarnel& component) {
+HeadlessWindow::HeadlessWindow(clsQuarnel& component) : bound_(component.session()) {
     reportwindow::openReportWindowOnShow();
     previousHost_ = &uiHost();
     setUiHost(host_);

@@ -13,6 +13,7 @@
 #include "engine/rows/run_control.h"
 #include "entry/cls_quarnel.h"
 #include "entry/error_routine.h"
+#include "entry/session.h"
 #include "forms/recording_host.h"
 
 namespace quarnel::engine {
@@ -26,10 +27,11 @@ namespace quarnel::component {
 
 class HeadlessWindow {
 public:
-    // Shows the report window with the component's run context; a failing
-    // Show (a range check) leaves the previous host and observer in place.
+    // Binds the component's session to the calling thread for the window's
+    // life and shows its report window there; a failing Show (a range check)
+    // leaves the session's previous host and observer in place.
     explicit HeadlessWindow(clsQuarnel& component);
-    // Unloads the window and puts back the host and observer.
+    // Unloads the window, puts back the host and observer and unbinds.
     ~HeadlessWindow();
     HeadlessWindow(const HeadlessWindow&) = delete;
     HeadlessWindow& operator=(const HeadlessWindow&) = delete;
@@ -45,6 +47,7 @@ public:
 private:
     static void observe(const ErrorReport& report, void* self);
 
+    SessionScope bound_;
     forms::RecordingHost host_;
     forms::UiHost* previousHost_ = nullptr;
     std::vector<ErrorReport> errors_;

@@ -1,8 +1,10 @@
 #include "entry/cls_quarnel.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "entry/run_context.h"
+#include "entry/session.h"
 #include "forms/form.h"
 
 namespace quarnel {
@@ -11,8 +13,11 @@ namespace {
 
 std::atomic<int> gLiveObjects{0};
 
-ReportWindowFactory& reportWindowFactory() {
-    static ReportWindowFactory factory;
+std::mutex factoryMutex;
+ReportWindowFactory factory;
+
+ReportWindowFactory reportWindowFactory() {
+    const std::lock_guard lock(factoryMutex);
     return factory;
 }
 
@@ -24,12 +29,19 @@ clsQuarnel::LiveCount::~LiveCount() { --gLiveObjects; }
 
 int liveClsQuarnelObjects() { return gLiveObjects.load(); }
 
+clsQuarnel::OwnSession::OwnSession() : session(std::make_unique<Session>()) {}
+clsQuarnel::OwnSession::OwnSession(const OwnSession&) : OwnSession() {}
+clsQuarnel::OwnSession::~OwnSession() = default;
+
+const RunContext& clsQuarnel::context() const { return session_.session->context; }
+
 db::ConnectionPtr& clsQuarnel::adocon() {
     if (!adocon_) adocon_ = std::make_shared<db::Connection>();
     return adocon_;
 }
 
 void clsQuarnel::Show() {
+    const SessionScope bound(session());
     RunContext& ctx = runContext();
     ctx.connection = adocon();
     ctx.companyId = intCompanyID;
@@ -38,8 +50,9 @@ void clsQuarnel::Show() {
     ctx.processDate = ProcessDate;
     ctx.msgBoxTitle = MsgBoxTitle;
 
-    if (!reportWindowFactory()) return;
-    forms::Form& window = reportWindowFactory()();
+    const ReportWindowFactory open = reportWindowFactory();
+    if (!open) return;
+    forms::Form& window = open();
     // On screen the window is unloaded before showModal returns; a headless
     // host may have left it loaded. Either way every Show loads it afresh
     // from the new run context.
@@ -47,6 +60,9 @@ void clsQuarnel::Show() {
     window.showModal();
 }
 
-void registerReportWindow(ReportWindowFactory factory) { reportWindowFactory() = std::move(factory); }
+void registerReportWindow(ReportWindowFactory f) {
+    const std::lock_guard lock(factoryMutex);
+    factory = std::move(f);
+}
 
 }  // namespace quarnel

@@ -3,6 +3,7 @@
 // and calls Show, which fills the run context and shows the report window.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "common/datetime.h"
@@ -14,6 +15,8 @@ namespace forms {
 class Form;
 class UiHost;
 }  // namespace forms
+struct RunContext;
+struct Session;
 
 class clsQuarnel {
 public:
@@ -32,9 +35,25 @@ public:
     // check, process date, title), then shows the report window modally.
     // Errors are returned to the host as exceptions (QuarnelError); a range
     // check that fails leaves the later values of the context as they were.
+    // Binds this object's session to the calling thread while it runs, so
+    // the window and everything it calls see this object's context.
     void Show();
 
+    // What this object's runs own (entry/session.h); bind it with a
+    // SessionScope to act on its window after Show.
+    Session& session() { return *session_.session; }
+    const RunContext& context() const;
+
 private:
+    // Each object, a copy too, has a session of its own.
+    struct OwnSession {
+        OwnSession();
+        OwnSession(const OwnSession&);
+        OwnSession& operator=(const OwnSession&) { return *this; }
+        ~OwnSession();
+        std::unique_ptr<Session> session;
+    };
+
     // Counts the objects alive, so the component knows when it may be unloaded.
     struct LiveCount {
         LiveCount();
@@ -45,20 +64,23 @@ private:
 
     db::ConnectionPtr adocon_;
     LiveCount live_;
+    OwnSession session_;
 };
 
 // Number of clsQuarnel objects alive; the component may be unloaded at 0.
 int liveClsQuarnelObjects();
 
-// The window Show opens: one shared instance, created on first use by the
-// registered factory (the report window registers itself). Without one,
-// Show only fills the run context.
+// The window Show opens: the calling session's own, created on first use by
+// the registered factory (the report window registers itself; registering
+// again is safe from any thread). Without one, Show only fills the run context.
 using ReportWindowFactory = std::function<forms::Form&()>;
 void registerReportWindow(ReportWindowFactory factory);
 
-// The UiHost the component's windows use (a RecordingHost until a screen host
-// is installed).
+// The UiHost the calling session's windows use: the one set for it, else the
+// screen when one is installed, else the session's own RecordingHost.
 forms::UiHost& uiHost();
 void setUiHost(forms::UiHost& host);
+// The process's one screen; installed once, by the thread that owns it.
+void setScreenHost(forms::UiHost& host);
 
 }  // namespace quarnel

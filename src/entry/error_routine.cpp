@@ -4,6 +4,7 @@
 #include <string>
 
 #include "entry/run_context.h"
+#include "entry/session.h"
 #include "suite/data_gateway.h"
 #include "logs/fault_recorder.h"
 #include "logs/secret_scrub.h"
@@ -11,9 +12,6 @@
 namespace quarnel {
 
 namespace {
-
-ErrorObserver gObserver = nullptr;
-void* gObserverUser = nullptr;
 
 std::string userNameLookupTable(std::int16_t userId, std::int16_t godownId) {
     return "lousers where userid=" + std::to_string(userId) + " and godownid= " + std::to_string(godownId);
@@ -57,7 +55,8 @@ long shortenErrorNumber(long number) {
 }
 
 void errorRoutine(const ErrorReport& report) {
-    if (gObserver) gObserver(report, gObserverUser);
+    const Session& session = currentSession();
+    if (session.errorObserver) session.errorObserver(report, session.errorObserverUser);
 
     suite::FaultRecorder recorder;
     long number = shortenErrorNumber(report.number);
@@ -90,8 +89,9 @@ void reportCurrentError(const ErrorSite& site) {
 }
 
 void setErrorObserver(ErrorObserver observer, void* user) {
-    gObserver = observer;
-    gObserverUser = user;
+    Session& session = currentSession();
+    session.errorObserver = observer;
+    session.errorObserverUser = user;
 }
 
 }  // namespace quarnel

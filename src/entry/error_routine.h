@@ -55,7 +55,8 @@ bool guarded(const ErrorSite& site, Body&& body) {
 }
 
 // A test or driver may watch every report the routine receives (the panel
-// prints them); the routine still records them through FaultRecorder.
+// prints them); the routine still records them through FaultRecorder. The
+// watch belongs to the calling thread's session (entry/session.h).
 using ErrorObserver = void (*)(const ErrorReport&, void* user);
 void setErrorObserver(ErrorObserver observer, void* user);
 

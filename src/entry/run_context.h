@@ -1,7 +1,7 @@
 #pragma once
 // The run context: who is working where and on which business day, set by
-// clsQuarnel::Show and read by every window and procedure. One set per loaded
-// component, user-interface thread only, as the suite expects.
+// clsQuarnel::Show and read by every window and procedure. Each object has
+// its own (entry/session.h); runContext() is the calling thread's.
 #include <cstdint>
 #include <string>
 
@@ -29,9 +29,10 @@ struct RunContext {
     bool packageAlias = false;
     std::string aliasText1;  // in place of "Shop"
     std::string aliasText2;  // in place of "Godown"
-    suite::FormPainter* formPainter = nullptr;  // owned by the report window's module
+    suite::FormPainter* formPainter = nullptr;  // owned by the session, made by the window's load
 };
 
+// The context of the object bound to the calling thread (entry/session.h).
 RunContext& runContext();
 
 // Range check of a 32-bit value into the context's 16-bit ids: overflow (6).

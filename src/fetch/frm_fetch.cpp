@@ -8,6 +8,7 @@
 #include "common/error.h"
 #include "entry/cls_quarnel.h"
 #include "entry/run_context.h"
+#include "entry/session.h"
 #include "entry/shared_lookups.h"
 #include "fetch/fetch_statement.h"
 #include "fetch/item_lookup.h"
@@ -374,8 +375,9 @@ void FrmFetch::txtFetch_KeyUp(int& keyCode, int /*shift*/) {
 // --- opening -------------------------------------------------------------------
 
 FrmFetch& itemLookupWindow() {
-    static FrmFetch window(uiHost());
-    return window;
+    auto& slot = currentSession().itemLookupWindow;
+    if (!slot) slot = std::make_unique<FrmFetch>(uiHost());
+    return static_cast<FrmFetch&>(*slot);
 }
 
 void showItemLookup(forms::Form& reportWindow, const std::string& reportKey) {

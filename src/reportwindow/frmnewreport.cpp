@@ -1,7 +1,10 @@
 #include "reportwindow/frmnewreport.h"
 
+#include <mutex>
+
 #include "common/error.h"
 #include "entry/cls_quarnel.h"
+#include "entry/session.h"
 #include "reportwindow/window_layout.h"
 
 namespace quarnel::reportwindow {
@@ -96,8 +99,31 @@ void frmnewReport::transvisiblefalse() {
     guarded(site("transvisiblefalse"), [&] { setTransRangeVisible(false); });
 }
 
+namespace {
+
+std::mutex engineMakerMutex;
+ReportEngineMaker engineMaker;
+
+std::shared_ptr<contract::ReportEngine> newWindowEngine() {
+    const std::lock_guard lock(engineMakerMutex);
+    return engineMaker ? engineMaker() : nullptr;
+}
+
+}  // namespace
+
+void setReportEngineMaker(ReportEngineMaker maker) {
+    const std::lock_guard lock(engineMakerMutex);
+    engineMaker = std::move(maker);
+}
+
 frmnewReport& reportWindow() {
-    static frmnewReport window(uiHost());
+    auto& slot = currentSession().reportWindow;
+    if (!slot) {
+        auto made = std::make_unique<frmnewReport>(uiHost());
+        made->crptreport = newWindowEngine();
+        slot = std::move(made);
+    }
+    auto& window = static_cast<frmnewReport&>(*slot);
     window.setHost(uiHost());
     return window;
 }

@@ -7,6 +7,7 @@
 // and know nothing of this class.
 #include <cstdint>
 #include <initializer_list>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -119,14 +120,19 @@ private:
     void enterMovesOn(const char* procedure, int& key);
 };
 
-// The one shared instance (created on first use, reused by every Show). Each
-// use binds it to the current uiHost().
+// The calling session's window (created on its first use, reused by every
+// Show of that object). Each use binds it to the current uiHost().
 frmnewReport& reportWindow();
 
-// Makes clsQuarnel::Show open the shared instance. Whoever starts the
+// Makes clsQuarnel::Show open the session's window. Whoever starts the
 // component calls it (the quarnel executable, the shared library on a host's
 // first call, the screen host): nothing registers the window behind the
 // caller's back, so a program that links the window always gets it.
 void openReportWindowOnShow();
+
+// The engine every new report window starts with (on screen, the one that
+// opens previews); none by default. Set once by whoever starts the screen.
+using ReportEngineMaker = std::function<std::shared_ptr<contract::ReportEngine>()>;
+void setReportEngineMaker(ReportEngineMaker maker);
 
 }  // namespace quarnel::reportwindow

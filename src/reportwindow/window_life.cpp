@@ -9,6 +9,7 @@
 #include "common/settings.h"
 #include "common/text.h"
 #include "entry/run_context.h"
+#include "entry/session.h"
 #include "entry/shared_lookups.h"
 #include "reportwindow/frmnewreport.h"
 #include "suite/form_painter.h"
@@ -16,13 +17,6 @@
 
 namespace quarnel::reportwindow {
 namespace {
-
-// Created by each load and kept for the component's life: the item lookup
-// window paints itself with the same instance.
-std::unique_ptr<suite::FormPainter>& formPainter() {
-    static std::unique_ptr<suite::FormPainter> painter;
-    return painter;
-}
 
 std::string categoryStatement(const RunContext& ctx) {
     return std::string("SELECT DISTINCT rd.RepDetailName ,rd.RepConstant,rd.RepDetailId ") +
@@ -75,9 +69,12 @@ void frmnewReport::Form_Load() {
             ctx.aliasText2 = gateway->fnreturnfield("Alias", "Aliasid=" + std::to_string(2)).toText();
         }
 
-        formPainter() = std::make_unique<suite::FormPainter>(settings().colours);
-        ctx.formPainter = formPainter().get();
-        formPainter()->Applyformcolor(*this);
+        // Kept by the session after the window unloads: the item lookup
+        // window paints itself with the same instance.
+        auto& painter = currentSession().formPainter;
+        painter = std::make_unique<suite::FormPainter>(settings().colours);
+        ctx.formPainter = painter.get();
+        painter->Applyformcolor(*this);
 
         Loadreports();
         (*this)["tvwReport"].setNodeExpanded("ROOT", true);

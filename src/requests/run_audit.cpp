@@ -8,7 +8,10 @@
 namespace quarnel::requests {
 
 namespace {
-AuditHold* currentHold = nullptr;
+// A hold lives on the stack of the thread that runs the report and exports
+// it, and the run's audit line is finished on that same thread: each thread
+// has its own, so runs on other threads never add their lines to it.
+thread_local AuditHold* currentHold = nullptr;
 
 // The audit must never stop a report: a log that cannot be written is itself
 // reported, as the error log reports its own failures.

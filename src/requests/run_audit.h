@@ -63,7 +63,7 @@ public:
     void exportFailed(const ErrorInfo& failure);
     void discard();
 
-    // The hold of the current run, null when none.
+    // The hold of the calling thread's run, null when none.
     static AuditHold* current();
     void keep(suite::ReportRunRecord record) { held_.push_back(std::move(record)); }
 

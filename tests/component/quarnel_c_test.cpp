@@ -15,6 +15,7 @@
 
 #include "common/error.h"
 #include "common/settings.h"
+#include "component/c_object.h"
 #include "demo/demo_context.h"
 #include "entry/run_context.h"
 #include "support/demo_db.h"
@@ -74,7 +75,7 @@ TEST_F(CInterfaceTest, RunsAReportToAFileWithTheSixProperties) {
     EXPECT_EQ(quarnel_last_error(), 0);
     EXPECT_STREQ(quarnel_last_error_description(), "");
 
-    const RunContext& ctx = runContext();
+    const RunContext& ctx = object->object.context();
     EXPECT_EQ(ctx.companyId, demo::kDemoCompanyId);
     EXPECT_EQ(ctx.userId, demo::kDemoUserId);
     EXPECT_EQ(ctx.godownId, demo::kDemoGodownId);

@@ -7,6 +7,7 @@
 
 #include "common/error.h"
 #include "entry/entry_fixture.h"
+#include "entry/session.h"
 #include "entry/shared_lookups.h"
 #include "forms/form.h"
 #include "forms/recording_host.h"
@@ -61,6 +62,13 @@ protected:
         return host;
     }
 
+    // The error reports of host's runs go to reports, as the fixture's own do.
+    void watch(clsQuarnel& host) {
+        const SessionScope bound(host.session());
+        setErrorObserver(
+            [](const ErrorReport& r, void* self) { static_cast<ShowTest*>(self)->reports.push_back(r); }, this);
+    }
+
     quarnel::testing::TempErrorLog log;
     forms::RecordingHost screen;
     StandInReportWindow window{screen};
@@ -70,8 +78,9 @@ protected:
 
 TEST_F(ShowTest, FillsTheRunContextAndShowsTheWindowModally) {
     clsQuarnel host = demoHost(demo::kDemoGodownId);
+    watch(host);
     host.Show();
-    const RunContext& ctx = runContext();
+    const RunContext& ctx = host.context();
     EXPECT_EQ(ctx.connection, host.adocon());  // the host's own connection, by reference
     EXPECT_EQ(ctx.userId, demo::kDemoUserId);
     EXPECT_EQ(ctx.godownId, demo::kDemoGodownId);
@@ -88,9 +97,10 @@ TEST_F(ShowTest, TwoShowsWithDifferentGodownsReloadTheWindowForTheSecond) {
                                      std::to_string(demo::kDemoGodownId) + " order by godownid");
     ASSERT_FALSE(other.empty());
     demoHost(demo::kDemoGodownId).Show();
-    demoHost(std::stoi(other)).Show();
+    clsQuarnel second = demoHost(std::stoi(other));
+    second.Show();
 
-    EXPECT_EQ(runContext().godownId, std::stoi(other));
+    EXPECT_EQ(second.context().godownId, std::stoi(other));
     EXPECT_EQ(window.loads, 2);
     ASSERT_EQ(window.godownNames.size(), 2u);
     EXPECT_EQ(window.godownNames[1], scalar("select godownname from agodown where godownid = " + other));
@@ -101,13 +111,14 @@ TEST_F(ShowTest, AdoconNeverAssignedGivesANewUnopenedConnectionAndTheWindowsQuer
     clsQuarnel host;
     host.intUserID = demo::kDemoUserId;
     host.intGodownId = demo::kDemoGodownId;
+    watch(host);
     ::testing::internal::CaptureStderr();  // the error routine cannot look the user up either
     EXPECT_NO_THROW(host.Show());
     ::testing::internal::GetCapturedStderr();
 
-    ASSERT_NE(runContext().connection, nullptr);
-    EXPECT_FALSE(runContext().connection->isOpen());
-    EXPECT_EQ(runContext().connection, host.adocon());  // kept: the same object on every read
+    ASSERT_NE(host.context().connection, nullptr);
+    EXPECT_FALSE(host.context().connection->isOpen());
+    EXPECT_EQ(host.context().connection, host.adocon());  // kept: the same object on every read
     EXPECT_EQ(screen.modalShown.size(), 1u);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].procedure, "Form_Load ");
@@ -116,10 +127,11 @@ TEST_F(ShowTest, AdoconNeverAssignedGivesANewUnopenedConnectionAndTheWindowsQuer
 
 TEST_F(ShowTest, AnIdOutsideSixteenBitsFailsWithOverflowBeforeTheWindow) {
     for (bool userOutOfRange : {true, false}) {
+        clsQuarnel host = demoHost(userOutOfRange ? demo::kDemoGodownId : -32769);
+        const SessionScope bound(host.session());  // runContext() is host's own here
         runContext().userId = 7;
         runContext().godownId = 7;
         runContext().msgBoxTitle = "before";
-        clsQuarnel host = demoHost(userOutOfRange ? demo::kDemoGodownId : -32769);
         if (userOutOfRange) host.intUserID = 40000;
         host.intCompanyID = -5;
         try {
@@ -142,6 +154,7 @@ TEST_F(ShowTest, AnIdOutsideSixteenBitsFailsWithOverflowBeforeTheWindow) {
 TEST_F(ShowTest, ANegativeCompanyIdIsWrittenIntoQueriesAsMinusFive) {
     clsQuarnel host = demoHost(demo::kDemoGodownId);
     host.intCompanyID = -5;
+    const SessionScope bound(host.session());  // the statements below read host's context
     host.Show();
     EXPECT_EQ(runContext().companyId, -5);
     EXPECT_NE(exchangeRateCurrencyStatement("Z", 0).find("companyID=-5"), std::string::npos);
@@ -150,12 +163,10 @@ TEST_F(ShowTest, ANegativeCompanyIdIsWrittenIntoQueriesAsMinusFive) {
 }
 
 TEST(ClsQuarnel, WithoutARegisteredWindowShowOnlyFillsTheContext) {
-    RunContext saved = runContext();
     clsQuarnel host;
     host.intGodownId = 3;
     host.Show();
-    EXPECT_EQ(runContext().godownId, 3);
-    runContext() = saved;
+    EXPECT_EQ(host.context().godownId, 3);
 }
 
 TEST(ClsQuarnel, CountsTheObjectsAlive) {

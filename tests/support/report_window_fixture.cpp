@@ -44,6 +44,7 @@ void recordError(const ErrorReport& report, void* user) {
 }  // namespace
 
 void ReportWindowTest::SetUp() {
+    bound_ = std::make_unique<SessionScope>(component_.session());
     previousHost_ = &uiHost();
     setUiHost(host);
     setErrorObserver(&recordError, &errors);
@@ -56,6 +57,7 @@ void ReportWindowTest::TearDown() {
     window().unload();
     setErrorObserver(nullptr, nullptr);
     setUiHost(*previousHost_);
+    bound_.reset();
 }
 
 void ReportWindowTest::open(const WindowContext& context, const std::string& databasePath) {
@@ -65,7 +67,7 @@ void ReportWindowTest::open(const WindowContext& context, const std::string& dat
 
     auto connection = std::make_shared<db::Connection>();
     connection->openLocation(location);
-    clsQuarnel component;
+    clsQuarnel& component = component_;
     component.intCompanyID = context.company;
     component.intUserID = context.user;
     component.intGodownId = context.godown;

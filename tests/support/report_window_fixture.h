@@ -4,12 +4,15 @@
 // report the routine receives.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "demo/demo_context.h"
+#include "entry/cls_quarnel.h"
 #include "entry/error_routine.h"
+#include "entry/session.h"
 #include "forms/recording_host.h"
 #include "reportwindow/frmnewreport.h"
 
@@ -56,6 +59,10 @@ protected:
     std::vector<ErrorReport> errors;
 
 private:
+    // The window belongs to this object's session, bound to the test's
+    // thread for the whole test as a host's call binds it.
+    clsQuarnel component_;
+    std::unique_ptr<SessionScope> bound_;
     forms::UiHost* previousHost_ = nullptr;
 };
 
