@@ -11,15 +11,13 @@
 
 #include "common/datetime.h"
 #include "common/error.h"
+#include "component/c_object.h"
 #include "component/headless_window.h"
 #include "component/wiring.h"
+#include "engine/run/background_counts.h"
 #include "entry/cls_quarnel.h"
 #include "quarnel_version.h"
 #include "logs/secret_scrub.h"
-
-struct quarnel_cls {
-    quarnel::clsQuarnel object;
-};
 
 namespace {
 
@@ -200,6 +198,15 @@ const char* quarnel_last_error_source(void) { return lastError().source.c_str();
 
 const char* quarnel_last_error_description(void) { return lastError().description.c_str(); }
 
-int quarnel_can_unload(void) { return quarnel::liveClsQuarnelObjects() == 0 ? 1 : 0; }
+// A count that goes on after a preview is code of this library running on a
+// thread of its own: the library stays while one runs, even with no object.
+int quarnel_can_unload(void) {
+    try {
+        if (quarnel::liveClsQuarnelObjects() != 0) return 0;
+        return quarnel::engine::BackgroundCounts::instance().idle() ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
 
 }  // extern "C"

@@ -1,5 +1,7 @@
 #include "engine/run/report_document.h"
 
+#include "engine/run/background_counts.h"
+
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -76,22 +78,14 @@ struct ReportDocument::Impl {
     // the first page shows without running the data set again.
     std::vector<KeptBand> firstBands_;
     std::unique_ptr<BandStream> reader_;  // prints pages after the first pass
-    // The count pass on screen: started by start(), joined by the document
-    // when it goes (or let go, when the count holds the last reference).
-    std::thread counter_;
 };
 
 ReportDocument::ReportDocument(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-ReportDocument::~ReportDocument() {
-    // The count holds the document while it runs, so the last reference to
-    // go is the count's own when it ends on its thread.
-    std::thread& counter = impl_->counter_;
-    if (counter.joinable()) {
-        if (counter.get_id() == std::this_thread::get_id()) counter.detach();
-        else counter.join();
-    }
-}
+// The count holds the document while it runs, so the last reference to go
+// may be the count's own, on its thread; the thread itself belongs to
+// BackgroundCounts, which joins it.
+ReportDocument::~ReportDocument() = default;
 
 std::shared_ptr<ReportDocument> ReportDocument::build(ReportDefinition def, ParameterSet params,
                                                       std::shared_ptr<const RowSource> source, DateTime printDate,
@@ -151,10 +145,12 @@ std::shared_ptr<ReportDocument> ReportDocument::start(ReportDefinition def, Para
     if (d.counting_) {
         // Closing the preview stops the count without waiting for it: a
         // statement may take long to give its first row.
-        d.counter_ = std::thread([self = doc, open = std::move(openForCount)]() mutable {
-            self->impl_->countOnThread(open);
-            self.reset();
-        });
+        BackgroundCounts::instance().start(
+            [self = doc, open = std::move(openForCount)]() mutable {
+                self->impl_->countOnThread(open);
+                self.reset();
+            },
+            [control = d.control_] { control->stop(); });
     }
     return doc;
 }
