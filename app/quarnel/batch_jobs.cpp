@@ -10,6 +10,7 @@
 #include "common/error.h"
 #include "common/relative_date.h"
 #include "engine/run/report_document.h"
+#include "entry/run_context.h"
 #include "forms/form.h"
 #include "reportwindow/frmnewreport.h"
 
@@ -84,12 +85,19 @@ public:
             else if (key == "node") job.context.node = text(where, node);
             else if (key == "set") job.criteria = texts(where, node);
             else if (key == "out") job.outputs = texts(where, node);
-            else fail(where, "unknown key '" + key + "'");
+            else if (!readDeliveryKey(key, node, job.delivery, [&](const std::string& w) { fail(where, w); }))
+                fail(where, "unknown key '" + key + "'");
         }
         if (job.context.node.empty()) fail(where, "names no report (node = \"KEY\")");
         if (job.outputs.empty()) fail(where, "names no output (out = \"FILE\")");
         if (job.name.empty()) job.name = job.context.node;
         for (auto& file : job.outputs) file = path(withDate(file));
+        // A recipient mistyped is better told now than after the run.
+        try {
+            checkDeliveryPlan(job.delivery);
+        } catch (const QuarnelError& e) {
+            fail(where, e.description());
+        }
         return job;
     }
 
@@ -142,6 +150,11 @@ DriverAction resolved(DriverAction action, reportwindow::frmnewReport& window, c
     return action;
 }
 
+// Who ran it, as the window's run context says, for the audit.
+DeliveryContext deliveryContext(const BatchJob& job, const DateTime& today) {
+    return {runContext().userId, job.context.node, today, job.outputs};
+}
+
 // One job: the summary after its name, and whether it failed.
 std::pair<std::string, bool> runJob(const BatchJob& job, const DateTime& today) {
     try {
@@ -150,12 +163,15 @@ std::pair<std::string, bool> runJob(const BatchJob& job, const DateTime& today) 
         Session session(job.context);
         session.clickNode(job.context.node);
         for (const auto& action : actions) session.apply(resolved(action, session.window(), today));
-        const component::ReportRun run = component::runReportToFiles(session.headless(), job.outputs);
+        const DeliveryFiles files(job.delivery, job.outputs);
+        const component::ReportRun run = component::runReportToFiles(session.headless(), files.all());
         if (!run.document) throw component::reportDidNotRun(session.headless());
         if (!run.failures.empty()) throw run.failures.front();
-        if (run.records == 0) return {"no data, nothing written", false};
-        return {fmt::format("printed {} records on {} pages, wrote {}", run.records, run.document->pageCount(),
-                            fmt::join(run.written, ", ")),
+        const auto delivered = deliver(job.delivery, run, deliveryContext(job, today));
+        const std::string sent = delivered.empty() ? "" : fmt::format("; {}", fmt::join(delivered, "; "));
+        if (run.records == 0) return {"no data, nothing written" + sent, false};
+        return {fmt::format("printed {} records on {} pages, wrote {}{}", run.records, run.document->pageCount(),
+                            fmt::join(files.own(run.written), ", "), sent),
                 false};
     } catch (const QuarnelError& e) {
         return {fmt::format("FAILED: {} (error {}, {})", e.description(), e.number(), e.source()), true};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/quarnel/delivery_plan.h"
 #include "app/quarnel/driver.h"
 #include "common/datetime.h"
 
@@ -16,6 +17,7 @@ struct BatchJob {
     ContextOptions context;            // database, run context and node
     std::vector<std::string> criteria; // "CONTROL=VALUE" or "key:CONTROL=KEY", in order
     std::vector<std::string> outputs;  // files, {date} already put in
+    DeliveryPlan delivery;             // printed and mailed once written
 };
 
 // Reads the jobs file. Dates (the process date, date pickers' values) may be

@@ -7,6 +7,7 @@
 #include "app/quarnel/commands.h"
 #include "common/error.h"
 #include "common/relative_date.h"
+#include "suite/delivery_audit.h"
 #include "suite/run_audit.h"
 
 namespace quarnel::app {
@@ -42,7 +43,10 @@ const RegisterCommand registerAudit{{[](CLI::App& app) -> std::function<int()> {
         if (!options->report.empty()) query.reportKey = options->report;
         long unreadable = 0;
         for (const auto& record : suite::readRunRecords(suite::auditLogPath(), query, &unreadable)) {
-            std::cout << (options->json ? record.dump() : suite::runRecordSummary(record)) << "\n";
+            std::cout << (options->json                        ? record.dump()
+                          : suite::isDeliveryRecord(record) ? suite::deliveryRecordSummary(record)
+                                                            : suite::runRecordSummary(record))
+                      << "\n";
         }
         // Said apart from the listing, which scripts read: a record cut short
         // is a run the listing cannot show.

@@ -132,10 +132,12 @@ const RegisterCommand registerRun{{[](CLI::App& app) -> std::function<int()> {
     addRunOutOptions(*run, options->out);
     run->get_option("--out")->excludes("--dry-run");
     run->get_option("--out")->needs("--node");  // the report to run
+    run->get_option("--print")->excludes("--dry-run");
+    run->get_option("--print")->needs("--node");
     return [options] {
         Session session(options->context);
         if (options->dryRun.enabled) return runDryRun(session, options->dryRun, options->json, std::cout);
-        if (!options->out.files.empty()) return runOut(session, options->out, options->json, std::cout, std::cerr);
+        if (!options->out.files.empty() || !options->out.printQueue.empty()) return runOut(session, options->out, options->json, std::cout, std::cerr);
         session.act();
         if (options->json) {
             std::cout << panelJson(session).dump(2) << "\n";

@@ -7,11 +7,14 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "app/quarnel/delivery_plan.h"
 #include "app/quarnel/driver.h"
 #include "app/quarnel/run_progress.h"
 #include "common/error.h"
 #include "component/headless_window.h"
 #include "engine/run/report_document.h"
+#include "entry/run_context.h"
+#include "reportwindow/frmnewreport.h"
 
 namespace quarnel::app {
 
@@ -21,6 +24,13 @@ void addRunOutOptions(CLI::App& run, RunOutOptions& options) {
                    "(.pdf, .xlsx, .csv, .html); may be given more than once")
         ->type_name("FILE")
         ->allow_extra_args(false);
+    run.add_option("--print", options.printQueue,
+                   "send the report, exactly as its PDF, to this printer queue of the site's CUPS")
+        ->type_name("QUEUE");
+    run.add_option("--copies", options.copies, "copies --print prints (default 1)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 999))
+        ->needs("--print");
     run.add_flag("--progress", options.progress,
                  "show the progress of --out on stderr even when stderr is not a terminal (it is shown on a terminal)");
 }
@@ -29,15 +39,19 @@ int runOut(Session& session, const RunOutOptions& options, bool asJson, std::ost
     session.act();
     auto control = std::make_shared<engine::RunControl>();
     component::ReportRun run;
+    DeliveryPlan delivery;
+    delivery.printQueue = options.printQueue;
+    delivery.copies = options.copies;
+    const DeliveryFiles files(delivery, options.files);
     {
         const StopOnSignals signals(*control);
         const auto progressLine = showProgress(*control, err, options.progress);
-        run = component::runReportToFiles(session.headless(), options.files, control);
+        run = component::runReportToFiles(session.headless(), files.all(), control);
     }
     const bool stopped = run.outcome == engine::RunOutcome::Stopped;
     const auto& document = run.document;
     const long records = run.records;
-    const std::vector<std::string>& written = run.written;
+    const std::vector<std::string> written = files.own(run.written);
     std::vector<ErrorReport> errors = session.errors();
     for (std::size_t i = 0; i < run.failures.size(); ++i) {
         const QuarnelError& e = run.failures[i];
@@ -53,7 +67,18 @@ int runOut(Session& session, const RunOutOptions& options, bool asJson, std::ost
         err << "quarnel: " << e.description() << " Nothing was written.\n";
         errors.push_back({"quarnel run", 0, "--out", e.number(), e.source(), e.description(), ""});
     }
-    const bool failed = !document || !run.failures.empty();
+    std::vector<std::string> delivered;
+    bool deliveryFailed = false;
+    if (delivery.any() && document && run.failures.empty() && !stopped) {
+        try {
+            delivered = deliver(delivery, run, {runContext().userId, session.window().strnodesel, DateTime::today(), written});
+        } catch (const QuarnelError& e) {
+            deliveryFailed = true;
+            err << "quarnel: " << e.description() << " (error " << e.number() << ", " << e.source() << ")\n";
+            errors.push_back({"quarnel run", 0, "--print", e.number(), e.source(), e.description(), options.printQueue});
+        }
+    }
+    const bool failed = !document || !run.failures.empty() || deliveryFailed;
 
     if (asJson) {
         const nlohmann::json result{
@@ -64,7 +89,9 @@ int runOut(Session& session, const RunOutOptions& options, bool asJson, std::ost
             {"written", written},
             {"messages", messagesJson(session.host().messages)},
             {"errors", errorsJson(errors)}};
-        out << result.dump(2) << "\n";
+        nlohmann::json shown = result;
+        if (delivery.any()) shown["delivered"] = delivered;
+        out << shown.dump(2) << "\n";
     } else {
         if (stopped && (!document || document->stopped())) {
             out << "records: none (the report was stopped)\n";
@@ -75,6 +102,7 @@ int runOut(Session& session, const RunOutOptions& options, bool asJson, std::ost
         }
         if (written.empty()) out << (records == 0 ? "written: nothing (No data to Print)\n" : "written: nothing\n");
         for (const auto& file : written) out << "written: " << file << "\n";
+        for (const auto& done : delivered) out << "delivered: " << done << "\n";
         out << messagesText(session.host().messages) << errorsText(errors);
     }
     if (stopped) return 130;

@@ -17,6 +17,8 @@ class Session;
 struct RunOutOptions {
     std::vector<std::string> files;  // every --out, in order
     bool progress = false;           // --progress: show it on stderr even when stderr is no terminal
+    std::string printQueue;          // --print QUEUE: send the report's PDF there
+    int copies = 1;                  // --copies N
 };
 
 void addRunOutOptions(CLI::App& run, RunOutOptions& options);
@@ -25,7 +27,8 @@ void addRunOutOptions(CLI::App& run, RunOutOptions& options);
 // our engine and writes the files. Returns the exit code: 0 when every file
 // was written or the report was empty, 1 when the report did not run or an
 // export failed (each failure is named on err), 130 when SIGINT or SIGTERM
-// stopped it (nothing is then written). Progress goes to err when it is a
+// stopped it (nothing is then written). With --print the report, as its PDF,
+// goes to the queue once written; a queue that fails it fails the run. Progress goes to err when it is a
 // terminal, or with --progress.
 int runOut(Session& session, const RunOutOptions& options, bool json, std::ostream& out, std::ostream& err);
 

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <toml++/toml.h>
@@ -78,6 +79,8 @@ public:
                 readFields(name, *table, {{"short_date_pattern", &s_.shortDatePattern}});
             } else if (name == "colours") {
                 readColours(*table);
+            } else if (name == "mail") {
+                readMail(*table);
             } else {
                 fail(place(file_, node.source()), fmt::format("unknown table [{}]", name));
             }
@@ -163,6 +166,35 @@ private:
         }
     }
 
+    void readMail(const toml::table& t) {
+        for (const auto& [key, node] : t) {
+            const std::string name(key.str());
+            if (name == "port") {
+                auto v = node.value<std::int64_t>();
+                if (!v || *v <= 0 || *v > 65535) fail(place(file_, node.source()), "mail.port must be a port number (1 to 65535)");
+                s_.mail.port = static_cast<int>(*v);
+            } else if (name == "security") {
+                s_.mail.security = text("mail", name, node);
+                if (s_.mail.security != "starttls" && s_.mail.security != "tls")
+                    fail(place(file_, node.source()), "mail.security must be \"starttls\" or \"tls\"");
+            } else if (std::string* field = mailText(name)) {
+                *field = text("mail", name, node);
+            } else {
+                unknownKey("mail", name, node);
+            }
+        }
+    }
+
+    std::string* mailText(const std::string& key) {
+        if (key == "server") return &s_.mail.server;
+        if (key == "sender") return &s_.mail.sender;
+        if (key == "user") return &s_.mail.user;
+        if (key == "password") return &s_.mail.password;
+        if (key == "password_file") return &s_.mail.passwordFile;
+        if (key == "ca_file") return &s_.mail.caFile;
+        return nullptr;
+    }
+
     std::string file_;
     Settings& s_;
 };
@@ -183,7 +215,8 @@ bool holdsPassword(std::string_view connectionString) {
 // clients insist for their password files: a password others can read is
 // refused, not used.
 void refuseReadablePassword(const std::string& path, const Settings& s, const toml::table& root) {
-    bool secret = root.at_path("database.password").is_string() || holdsPassword(s.windowConnectionString);
+    bool secret = root.at_path("database.password").is_string() || root.at_path("mail.password").is_string() ||
+                  holdsPassword(s.windowConnectionString);
     for (const auto& [name, location] : s.dataSources) secret = secret || holdsPassword(name) || holdsPassword(location);
     if (!secret) return;
     struct stat st {};
@@ -191,6 +224,23 @@ void refuseReadablePassword(const std::string& path, const Settings& s, const to
     fail(path, fmt::format("it holds a password and can be read by others (mode {:04o}); make it private with "
                            "chmod 600 '{}', or set the password in QUARNEL_DB_PASSWORD instead",
                            st.st_mode & 07777, path));
+}
+
+// The mail password may live in a file of its own, which must then be as
+// private as a settings file that holds one.
+std::string readPasswordFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) fail(path, "the mail password file cannot be read (it does not exist)");
+    if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        fail(path, fmt::format("the mail password file can be read by others (mode {:04o}); make it private with "
+                               "chmod 600 '{}', or set the password in QUARNEL_SMTP_PASSWORD instead",
+                               st.st_mode & 07777, path));
+    }
+    std::ifstream in(path);
+    std::string password;
+    if (!in || !std::getline(in, password)) fail(path, "the mail password file cannot be read");
+    while (!password.empty() && (password.back() == '\r' || password.back() == ' ')) password.pop_back();
+    return password;
 }
 
 std::optional<Settings>& loaded() {
@@ -301,6 +351,13 @@ Settings loadSettingsFrom(const std::string& path) {
     }
     FileReader(path, s).read(root);
     refuseReadablePassword(path, s, root);
+    if (!s.mail.passwordFile.empty()) {
+        namespace fs = std::filesystem;
+        fs::path file(s.mail.passwordFile);
+        if (file.is_relative()) file = fs::path(path).parent_path() / file;
+        s.mail.passwordFile = file.lexically_normal().string();
+        s.mail.password = readPasswordFile(s.mail.passwordFile);
+    }
     return s;
 }
 
@@ -313,7 +370,8 @@ void applyEnvironment(Settings& s) {
                           Override{"QUARNEL_DB_PASSWORD", &s.adminPassword},
                           Override{"QUARNEL_WINDOW_CONNECTION", &s.windowConnectionString},
                           Override{"QUARNEL_COMPONENT_FOLDER", &s.componentFolder},
-                          Override{"QUARNEL_ERROR_LOG", &s.errorLogPath}}) {
+                          Override{"QUARNEL_ERROR_LOG", &s.errorLogPath},
+                          Override{"QUARNEL_SMTP_PASSWORD", &s.mail.password}}) {
         if (auto v = env(o.variable)) *o.target = *v;
     }
     if (auto v = env("QUARNEL_DATA_SOURCE"); v && !v->empty()) {

@@ -19,6 +19,19 @@ struct SuiteColours {
     std::uint32_t headingFore = 0x000080;
 };
 
+// Where mailed reports go out: one SMTP server, always over TLS (STARTTLS
+// on the submission port, or TLS from the first byte), with a log-on.
+struct MailSettings {
+    std::string server;              // host name; empty: mail is not set up
+    int port = 587;
+    std::string security = "starttls";  // "starttls" or "tls"
+    std::string sender;              // the From address
+    std::string user;                // the log-on; empty: none
+    std::string password;            // a secret: never log or show it
+    std::string passwordFile;        // where the password was read from, if a file
+    std::string caFile;              // certificates to trust beyond the system's
+};
+
 struct Settings {
     // Data source map: a data source name (DSN=...), or a whole connection
     // string, to a backend location ("sqlite:/path/file.db", or a plain path,
@@ -43,6 +56,8 @@ struct Settings {
     std::string shortDatePattern = "dd/MM/yyyy";  // the platform's short date text
 
     SuiteColours colours;
+
+    MailSettings mail;
 
     // Where this Settings came from, for messages ("" when only defaults).
     std::string sourceFile;

@@ -72,6 +72,10 @@ std::string scrubSecrets(std::string text, const std::string& password) {
     return text;
 }
 
-std::string scrubSecrets(std::string text) { return scrubSecrets(std::move(text), settings().adminPassword); }
+std::string scrubSecrets(std::string text) {
+    // The mail log-on's password is as secret as the database's.
+    const Settings& s = settings();
+    return scrubSecrets(scrubSecrets(std::move(text), s.adminPassword), s.mail.password);
+}
 
 }  // namespace quarnel::suite

@@ -199,6 +199,7 @@ TEST_F(SettingsTest, APasswordOthersCanReadIsRefused) {
         bool secret;
     } cases[] = {
         {"[database]\npassword = \"hunter2\"\n", true},
+        {"[mail]\nserver = \"smtp.example.com\"\npassword = \"hunter2\"\n", true},
         {"[window]\nconnection_string = \"DSN=w;UID=u;Pwd={a;b}\"\n", true},
         {"[data_sources]\n\"Driver=x;PASSWORD=p\" = \"/srv/a.db\"\n", true},
         {"[database]\nuser = \"u\"\n", false},
@@ -222,6 +223,37 @@ TEST_F(SettingsTest, APasswordOthersCanReadIsRefused) {
         }
         fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_NO_THROW(loadSettingsFrom(path));
+    }
+}
+
+// The mail server's settings; the password from a private file of its own
+// (relative to the settings file), refused when others can read that file,
+// and QUARNEL_SMTP_PASSWORD over both.
+TEST_F(SettingsTest, MailSettingsAndTheirPasswordFile) {
+    const std::string secret = write("secrets/smtp", "s3cret-mail\n");
+    const std::string path = write("quarnel.toml", "[mail]\nserver = \"smtp.example.com\"\nport = 465\n"
+                                                   "security = \"tls\"\nsender = \"reports@example.com\"\n"
+                                                   "user = \"reports\"\npassword_file = \"secrets/smtp\"\n");
+    env_.set("QUARNEL_SMTP_PASSWORD", std::nullopt);
+    Settings s = loadSettingsFrom(path);
+    EXPECT_EQ(s.mail.server, "smtp.example.com");
+    EXPECT_EQ(s.mail.port, 465);
+    EXPECT_EQ(s.mail.security, "tls");
+    EXPECT_EQ(s.mail.sender, "reports@example.com");
+    EXPECT_EQ(s.mail.user, "reports");
+    EXPECT_EQ(s.mail.password, "s3cret-mail");
+    env_.set("QUARNEL_SMTP_PASSWORD", std::string("from-the-environment"));
+    applyEnvironment(s);
+    EXPECT_EQ(s.mail.password, "from-the-environment");
+
+    fs::permissions(secret, fs::perms::owner_read | fs::perms::group_read);
+    const QuarnelError e = errorOf([&] { loadSettingsFrom(path); });
+    EXPECT_NE(e.description().find("mail password file can be read by others"), std::string::npos) << e.description();
+    EXPECT_EQ(e.description().find("s3cret"), std::string::npos);
+
+    for (const char* wrong : {"[mail]\nsecurity = \"none\"\n", "[mail]\nport = 0\n", "[mail]\nhost = \"x\"\n"}) {
+        const std::string bad = write("bad.toml", wrong);
+        EXPECT_EQ(errorOf([&] { loadSettingsFrom(bad); }).number(), errnum::SettingsError) << wrong;
     }
 }
 
