@@ -41,7 +41,11 @@ JOIN aTransactionType t ON t.TransType = l.slTransType
 WHERE l.slCancelled = 0;
 
 -- Stock of every item a godown carries, negative stock included; items
--- without stock rows show 0.
+-- without stock rows show 0. Grouped by ids only: each id is a key (the
+-- godown detail row, the item, the category), so the names ride along as
+-- columns of their key's row and the server never sorts case-insensitive
+-- texts to group the rows, and a file reads the groups in the order of the
+-- godown detail index.
 CREATE VIEW vwgodownstockitemwithnegative AS
 SELECT gd.GodownID        AS godownid,
        gd.ItemID          AS itemid,
@@ -65,8 +69,7 @@ FROM agodownDetail gd
 JOIN aItem i ON i.ItemID = gd.ItemID
 JOIN aItemCategory c ON c.ItemCategoryID = i.ItemCategoryID
 LEFT JOIN MOiGodownStock s ON s.gsGodownID = gd.GodownID AND s.gsItemID = gd.ItemID
-GROUP BY gd.GodownID, gd.ItemID, i.ItemCode, i.ItemDescription, i.ItemCategoryID, c.CategoryName, i.Brand,
-         i.ModelNo, i.Part_Code, i.Unit, i.CostPrice, i.Active, gd.ReorderLevel;
+GROUP BY gd.GodownID, gd.ItemID, gd.GodownDetailID, i.ItemID, c.ItemCategoryID;
 
 -- Items of a godown with no good stock left (zero or negative).
 CREATE VIEW vwstockout AS

@@ -272,6 +272,35 @@ TEST_F(ReportFigures, StockReportsSayWhatTheyLeaveOutOrAdd) {
               "");
 }
 
+// The stock view groups by ids and takes the names from each id's own row:
+// every item a godown carries, once, with its own code, brand, category and
+// flags and the sums of its stock rows, as grouping the stock rows by hand
+// under every column shown gives them.
+TEST_F(ReportFigures, StockViewGivesEveryCarriedItemItsOwnNamesAndSums) {
+    const std::string byHand =
+        "SELECT gd.GodownID AS g, gd.ItemID AS i, i.ItemCode AS code, i.Brand AS brand, c.CategoryName AS category,"
+        " i.Active AS active, gd.ReorderLevel AS reorder,"
+        " coalesce(sum(s.gsStock), 0.0) AS stock, coalesce(sum(s.gsBadStock), 0.0) AS bad,"
+        " coalesce(sum(CASE WHEN s.gsShipmentID = 1 THEN s.gsStock END), 0.0) AS opening,"
+        " coalesce(sum(s.gsStock * s.gsCostPrice), 0.0) AS value"
+        " FROM agodownDetail gd JOIN aItem i ON i.ItemID = gd.ItemID"
+        " JOIN aItemCategory c ON c.ItemCategoryID = i.ItemCategoryID"
+        " LEFT JOIN MOiGodownStock s ON s.gsGodownID = gd.GodownID AND s.gsItemID = gd.ItemID"
+        " GROUP BY gd.GodownID, gd.ItemID, i.ItemCode, i.Brand, c.CategoryName, i.Active, gd.ReorderLevel";
+    const long carried = count("SELECT COUNT(*) FROM agodownDetail");
+    ASSERT_GT(carried, 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vwgodownstockitemwithnegative"), carried);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vwgodownstockitemwithnegative v JOIN (" + byHand +
+                    ") h ON h.g = v.godownid AND h.i = v.itemid"
+                    " WHERE v.itemcode = h.code AND v.categoryname = h.category AND v.active = h.active"
+                    " AND (v.brand = h.brand OR (v.brand IS NULL AND h.brand IS NULL)) AND v.reorderlevel = h.reorder"
+                    " AND abs(v.stock - h.stock) < 0.00005 AND abs(v.badstock - h.bad) < 0.00005"
+                    " AND abs(v.openingstock - h.opening) < 0.00005 AND abs(v.stockvalue - h.value) < 0.005"),
+              carried);
+    EXPECT_GT(count("SELECT COUNT(*) FROM vwgodownstockitemwithnegative WHERE stock < 0"), 0)
+        << "the demo world holds negative stock, which the view must keep";
+}
+
 // Stock ageing of the Central Godown as on the process date, every band of
 // the grand total against the stock rows and the first posting of each
 // shipment into the godown, joined and grouped by hand.

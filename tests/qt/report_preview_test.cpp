@@ -131,7 +131,9 @@ TEST_F(ReportPreviewTest, PagesZoomFindAndGroupTreeByKeysAndMouse) {
     // A click on the last group of the tree shows the page it starts on.
     QTreeWidget* tree = preview->groupTree();
     ASSERT_TRUE(tree->isVisible());
-    ASSERT_GT(tree->topLevelItemCount(), 0);
+    // The tree is built once the count behind page 1 has ended, which on a
+    // busy machine can be after the keys above.
+    QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItemCount() > 0, 120000);
     QTreeWidgetItem* group = tree->topLevelItem(tree->topLevelItemCount() - 1);
     while (group->childCount() > 0) group = group->child(group->childCount() - 1);
     tree->scrollToItem(group);
