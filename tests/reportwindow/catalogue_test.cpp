@@ -117,6 +117,12 @@ TEST_F(ReportWindowTest, UnopenableWindowConnectionLeavesAnEmptyTree) {
     again.intUserID = demo::kDemoUserId;
     again.intGodownId = demo::kDemoGodownId;
     again.setAdocon(testing::openDemoConnection());
+    // The window below is this object's own: its session is bound for the
+    // rest of the test, with the fixture's host and watcher.
+    const SessionScope bound(again.session());
+    setUiHost(host);
+    setErrorObserver([](const ErrorReport& r, void* to) { static_cast<std::vector<ErrorReport>*>(to)->push_back(r); },
+                     &errors);
     again.Show();
 
     ASSERT_EQ(procedures(), std::vector<std::string>{"Form_Load "});
@@ -126,6 +132,7 @@ TEST_F(ReportWindowTest, UnopenableWindowConnectionLeavesAnEmptyTree) {
     (*this)("cbogodown").addItem("Somewhere", 1);
     (*this)("cbogodown").setListIndex(0);
     EXPECT_EQ(procedures().back(), "cbogodown_Click");
+    window().unload();  // off the host's stack before the object and its window go
 }
 
 }  // namespace
