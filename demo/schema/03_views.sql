@@ -45,7 +45,9 @@ WHERE l.slCancelled = 0;
 -- godown detail row, the item, the category), so the names ride along as
 -- columns of their key's row and the server never sorts case-insensitive
 -- texts to group the rows, and a file reads the groups in the order of the
--- godown detail index.
+-- godown detail index. The item's category and active flag are grouped too,
+-- though the item's key decides them: a report's filter on them then reaches
+-- the items before their stock is summed on the file as on the server.
 CREATE VIEW vwgodownstockitemwithnegative AS
 SELECT gd.GodownID        AS godownid,
        gd.ItemID          AS itemid,
@@ -69,7 +71,7 @@ FROM agodownDetail gd
 JOIN aItem i ON i.ItemID = gd.ItemID
 JOIN aItemCategory c ON c.ItemCategoryID = i.ItemCategoryID
 LEFT JOIN MOiGodownStock s ON s.gsGodownID = gd.GodownID AND s.gsItemID = gd.ItemID
-GROUP BY gd.GodownID, gd.ItemID, gd.GodownDetailID, i.ItemID, c.ItemCategoryID;
+GROUP BY gd.GodownID, gd.ItemID, gd.GodownDetailID, i.ItemID, i.ItemCategoryID, i.Active, c.ItemCategoryID;
 
 -- Items of a godown with no good stock left (zero or negative).
 CREATE VIEW vwstockout AS
