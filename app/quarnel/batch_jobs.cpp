@@ -9,6 +9,8 @@
 
 #include "common/error.h"
 #include "common/relative_date.h"
+#include "app/quarnel/run_progress.h"
+#include "engine/output/output_set.h"
 #include "engine/run/report_document.h"
 #include "entry/run_context.h"
 #include "forms/form.h"
@@ -133,10 +135,29 @@ public:
             }
         }
         if (jobs.empty()) fail("the file", "holds no [[job]]");
+        refuseSharedOutputs(jobs);
         return jobs;
     }
 
 private:
+    // Two jobs (or one job twice) writing one file: the later would silently
+    // replace the earlier, so none runs.
+    void refuseSharedOutputs(const std::vector<BatchJob>& jobs) const {
+        for (std::size_t a = 0; a < jobs.size(); ++a) {
+            for (std::size_t b = a; b < jobs.size(); ++b) {
+                const auto& first = jobs[a].outputs;
+                const auto& second = jobs[b].outputs;
+                for (std::size_t i = 0; i < first.size(); ++i) {
+                    for (std::size_t j = a == b ? i + 1 : 0; j < second.size(); ++j) {
+                        if (!engine::sameTarget(first[i], second[j])) continue;
+                        fail(fmt::format("job {} ({}) and job {} ({})", a + 1, jobs[a].name, b + 1, jobs[b].name),
+                             fmt::format("both write '{}'; give each its own file", second[j]));
+                    }
+                }
+            }
+        }
+    }
+
     std::string path_;
     DateTime today_;
     fs::path folder_;
@@ -155,8 +176,15 @@ DeliveryContext deliveryContext(const BatchJob& job, const DateTime& today) {
     return {runContext().userId, job.context.node, today, job.outputs};
 }
 
-// One job: the summary after its name, and whether it failed.
-std::pair<std::string, bool> runJob(const BatchJob& job, const DateTime& today) {
+struct JobResult {
+    std::string summary;  // after the job's name
+    bool failed = false;
+};
+
+std::string stoppedSummary() { return fmt::format("STOPPED: {} Nothing was written.", engine::kRunStopped); }
+
+// One job; control stops it (its files are then not written).
+JobResult runJob(const BatchJob& job, const DateTime& today, const std::shared_ptr<engine::RunControl>& control) {
     try {
         std::vector<DriverAction> actions;
         for (const auto& c : job.criteria) actions.push_back(component::parseCriterion(c));
@@ -164,7 +192,9 @@ std::pair<std::string, bool> runJob(const BatchJob& job, const DateTime& today) 
         session.clickNode(job.context.node);
         for (const auto& action : actions) session.apply(resolved(action, session.window(), today));
         const DeliveryFiles files(job.delivery, job.outputs);
-        const component::ReportRun run = component::runReportToFiles(session.headless(), files.all());
+        const component::ReportRun run = component::runReportToFiles(session.headless(), files.all(), control);
+        const bool stopped = run.outcome == engine::RunOutcome::Stopped || (control->stopRequested() && run.written.empty());
+        if (stopped) return {stoppedSummary(), true};
         if (!run.document) throw component::reportDidNotRun(session.headless());
         if (!run.failures.empty()) throw run.failures.front();
         const auto delivered = deliver(job.delivery, run, deliveryContext(job, today));
@@ -174,6 +204,7 @@ std::pair<std::string, bool> runJob(const BatchJob& job, const DateTime& today) 
                             fmt::join(files.own(run.written), ", "), sent),
                 false};
     } catch (const QuarnelError& e) {
+        if (control->stopRequested()) return {stoppedSummary(), true};
         return {fmt::format("FAILED: {} (error {}, {})", e.description(), e.number(), e.source()), true};
     } catch (const std::exception& e) {
         return {fmt::format("FAILED: {}", e.what()), true};
@@ -193,14 +224,19 @@ std::vector<BatchJob> readBatchJobs(const std::string& path, const DateTime& tod
     return JobsFile(path, today).read();
 }
 
-int runBatchJobs(const std::vector<BatchJob>& jobs, const DateTime& today, std::ostream& out) {
-    int failed = 0;
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        const auto [summary, jobFailed] = runJob(jobs[i], today);
-        failed += jobFailed ? 1 : 0;
-        out << oneLine(fmt::format("job {} {}: {}", i + 1, jobs[i].name, summary)) << std::endl;
+BatchOutcome runBatchJobs(const std::vector<BatchJob>& jobs, const DateTime& today, std::ostream& out) {
+    BatchOutcome outcome;
+    // SIGINT and SIGTERM stop the job running, as they stop `quarnel run`,
+    // and no job after it starts.
+    auto control = std::make_shared<engine::RunControl>();
+    const StopOnSignals signals(*control);
+    for (std::size_t i = 0; i < jobs.size() && !control->stopRequested(); ++i) {
+        const JobResult result = runJob(jobs[i], today, control);
+        outcome.failed += result.failed ? 1 : 0;
+        out << oneLine(fmt::format("job {} {}: {}", i + 1, jobs[i].name, result.summary)) << std::endl;
     }
-    return failed;
+    outcome.stopped = control->stopRequested();
+    return outcome;
 }
 
 }  // namespace quarnel::app

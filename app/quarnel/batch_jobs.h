@@ -22,11 +22,18 @@ struct BatchJob {
 
 // Reads the jobs file. Dates (the process date, date pickers' values) may be
 // relative to `today`; relative paths are taken from the file's folder.
-// A file that does not read as jobs fails with a QuarnelError naming it.
+// A file that does not read as jobs, or whose jobs share an output file,
+// fails with a QuarnelError naming it (and both jobs).
 std::vector<BatchJob> readBatchJobs(const std::string& path, const DateTime& today);
 
-// Runs every job, printing one summary line each to out; returns the number
-// of jobs that failed.
-int runBatchJobs(const std::vector<BatchJob>& jobs, const DateTime& today, std::ostream& out);
+struct BatchOutcome {
+    int failed = 0;        // jobs that failed (a stopped one among them)
+    bool stopped = false;  // SIGINT or SIGTERM stopped a job; no later job ran
+};
+
+// Runs every job, printing one summary line each to out. A signal stops the
+// job running: its files are not written, its line says so, and no further
+// job runs.
+BatchOutcome runBatchJobs(const std::vector<BatchJob>& jobs, const DateTime& today, std::ostream& out);
 
 }  // namespace quarnel::app

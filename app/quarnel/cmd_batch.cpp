@@ -1,6 +1,6 @@
 // quarnel batch: runs the report jobs of a TOML file one after another (for
 // cron), one summary line per job; exit 0 when every job ran, 1 when any
-// failed.
+// failed, 130 when SIGINT or SIGTERM stopped it.
 #include <iostream>
 
 #include "app/quarnel/batch_jobs.h"
@@ -34,7 +34,9 @@ const RegisterCommand registerBatch{{[](CLI::App& app) -> std::function<int()> {
             today = *given;
         }
         const auto jobs = readBatchJobs(options->jobsFile, today);
-        return runBatchJobs(jobs, today, std::cout) == 0 ? 0 : 1;
+        const BatchOutcome outcome = runBatchJobs(jobs, today, std::cout);
+        if (outcome.stopped) return 130;
+        return outcome.failed == 0 ? 0 : 1;
     };
 }}};
 

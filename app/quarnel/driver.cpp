@@ -96,6 +96,8 @@ Session::Session(const ContextOptions& options) : options_(options) {
     window_ = std::make_unique<component::HeadlessWindow>(component);
 }
 
+int Session::userId() const { return options_.user.value_or(demo::kDemoUserId); }
+
 void Session::act() {
     if (!options_.node.empty()) clickNode(options_.node);
     for (const DriverAction& a : options_.actions) apply(a);

@@ -82,6 +82,8 @@ public:
     const db::ConnectionPtr& connection() const { return connection_; }
     const std::string& databasePath() const { return databasePath_; }
     const std::vector<ErrorReport>& errors() const { return window_->errors(); }
+    // The user the window runs as (--user, else the demo's).
+    int userId() const;
 
     // Clicks --node (when given) and applies every action in order.
     void act();

@@ -53,11 +53,12 @@ int runOut(Session& session, const RunOutOptions& options, bool asJson, std::ost
     const long records = run.records;
     const std::vector<std::string> written = files.own(run.written);
     std::vector<ErrorReport> errors = session.errors();
+    const auto user = static_cast<std::int16_t>(session.userId());
     for (std::size_t i = 0; i < run.failures.size(); ++i) {
         const QuarnelError& e = run.failures[i];
         err << "quarnel: " << e.description() << " (error " << e.number() << ", " << e.source() << ")\n";
         // In the output too, where a script reads the errors.
-        errors.push_back({"quarnel run", 0, "--out", e.number(), e.source(), e.description(), run.failedFiles[i]});
+        errors.push_back({"quarnel run", user, "--out", e.number(), e.source(), e.description(), run.failedFiles[i]});
     }
     if (document) {
         for (const auto& note : document->source().notes()) err << "quarnel: note: " << note << "\n";
@@ -65,7 +66,7 @@ int runOut(Session& session, const RunOutOptions& options, bool asJson, std::ost
     if (stopped) {
         const QuarnelError e(engine::kRunStoppedNumber, engine::kEngineSource, engine::kRunStopped);
         err << "quarnel: " << e.description() << " Nothing was written.\n";
-        errors.push_back({"quarnel run", 0, "--out", e.number(), e.source(), e.description(), ""});
+        errors.push_back({"quarnel run", user, "--out", e.number(), e.source(), e.description(), ""});
     }
     std::vector<std::string> delivered;
     bool deliveryFailed = false;

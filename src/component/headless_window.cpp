@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/preview_sink.h"
 #include "engine/run/report_document.h"
+#include "engine/output/output_set.h"
 #include "engine/output/report_export.h"
 #include "forms/form.h"
 #include "reportwindow/frmnewreport.h"
@@ -94,6 +95,23 @@ std::optional<std::string> readByTheRun(const std::string& file, const engine::R
     return std::nullopt;
 }
 
+// Throws the QuarnelError that keeps file from being written: a kind nobody
+// exports, a file the run reads, or one named already (the second would
+// silently replace the first).
+void checkTarget(const std::string& file, const std::vector<std::string>& before, const engine::ReportDocument& document) {
+    engine::exporterFor(file);
+    if (auto what = readByTheRun(file, document)) {
+        throw QuarnelError(errnum::PathNotFound, engine::kExportSource,
+                           fmt::format("The report cannot be written to '{}': it is {}", file, *what));
+    }
+    for (const auto& earlier : before) {
+        if (engine::sameTarget(earlier, file)) {
+            throw QuarnelError(errnum::InvalidProcedureCall, engine::kExportSource,
+                               fmt::format("The report cannot be written to '{}' twice in one run", file));
+        }
+    }
+}
+
 }  // namespace
 
 ReportRun runReportToFiles(HeadlessWindow& headless, const std::vector<std::string>& files,
@@ -116,29 +134,48 @@ ReportRun runReportToFiles(HeadlessWindow& headless, const std::vector<std::stri
     run.windowTitle = engine->windowTitle();
     run.outcome = engine->outcome();
     if (!run.document || run.records == 0) return run;
+    auto failed = [&](const std::string& file, const QuarnelError& e) {
+        run.failures.push_back(e);
+        run.failedFiles.push_back(file);
+        audit.exportFailed({e.number(), e.source(), e.description()});
+    };
+    // Whatever cannot be written is known before anything is.
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        try {
+            checkTarget(files[k], std::vector<std::string>(files.begin(), files.begin() + static_cast<long>(k)),
+                        *run.document);
+        } catch (const QuarnelError& e) {
+            failed(files[k], e);
+        }
+    }
+    if (!run.failures.empty()) return run;
+
+    // Every file is written under its hidden name, then all are put in place
+    // at once: a run stopped or failed half way changes none of them.
+    engine::OutputSet outputs;
     for (const auto& file : files) {
         try {
             if (control) control->check();
-            if (auto what = readByTheRun(file, *run.document)) {
-                throw QuarnelError(errnum::PathNotFound, engine::kExportSource,
-                                   fmt::format("The report cannot be written to '{}': it is {}", file, *what));
-            }
-            engine::exportReport(*run.document, file);
-            run.written.push_back(file);
-            audit.exportWritten(file);
+            engine::exporterFor(file)(*run.document, outputs.add(file));
         } catch (const QuarnelError& e) {
             if (engine::endedByStop(e, control.get())) {
-                // The files already written go too: a stopped run leaves nothing behind.
-                for (const auto& done : run.written) std::filesystem::remove(done);
-                run.written.clear();
                 run.outcome = engine::RunOutcome::Stopped;
                 audit.exportsStopped();
-                return run;
+            } else {
+                failed(file, e);
             }
-            run.failures.push_back(e);
-            run.failedFiles.push_back(file);
-            audit.exportFailed({e.number(), e.source(), e.description()});
+            return run;
         }
+    }
+    try {
+        outputs.commit();
+    } catch (const QuarnelError& e) {
+        failed(files.front(), e);
+        return run;
+    }
+    for (const auto& file : files) {
+        run.written.push_back(file);
+        audit.exportWritten(file);
     }
     return run;
 }

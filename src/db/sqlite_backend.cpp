@@ -1,8 +1,11 @@
 #include "db/sqlite_backend.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -20,6 +23,7 @@ namespace quarnel::db {
 namespace {
 
 constexpr const char* kSource = "SQLite";
+constexpr long kDiskFull = 61;  // the number a full disk has always had
 
 using StatementPtr = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
 
@@ -27,6 +31,18 @@ using StatementPtr = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
     const int extended = db ? sqlite3_extended_errcode(db) : code;
     const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     throw QuarnelError(extended, kSource, fmt::format("{}: {}", what, message));
+}
+
+// The folder SQLite puts a statement's temporary files in: the first of these
+// that is a folder it may write.
+std::string sqliteTempFolder() {
+    if (sqlite3_temp_directory) return sqlite3_temp_directory;
+    const char* candidates[] = {std::getenv("SQLITE_TMPDIR"), std::getenv("TMPDIR"), "/var/tmp", "/usr/tmp", "/tmp"};
+    for (const char* dir : candidates) {
+        struct stat info {};
+        if (dir && ::stat(dir, &info) == 0 && S_ISDIR(info.st_mode) && ::access(dir, W_OK | X_OK) == 0) return dir;
+    }
+    return ".";
 }
 
 // Columns declared as dates hold ISO text; they come back as dates.
@@ -76,7 +92,13 @@ private:
     bool readRow(std::vector<Value>& row) override {
         const int rc = sqlite3_step(stmt_.get());
         if (rc == SQLITE_DONE) return false;
-        if (rc != SQLITE_ROW) sqliteError(db_.get(), rc, fmt::format("Reading the rows of \"{}\" failed", statementForMessage(statementText_)));
+        const std::string what = fmt::format("Reading the rows of \"{}\" failed", statementForMessage(statementText_));
+        // A read writes only to its temporary files (a large sort): "database
+        // or disk is full" would send the user to the wrong disk.
+        if ((rc & 0xFF) == SQLITE_FULL && sqlite3_stmt_readonly(stmt_.get())) {
+            throw QuarnelError(kDiskFull, kSource, fmt::format("{}: the temporary folder '{}' is full", what, sqliteTempFolder()));
+        }
+        if (rc != SQLITE_ROW) sqliteError(db_.get(), rc, what);
         row.clear();
         for (std::size_t i = 0; i < dateColumns_.size(); ++i) {
             row.push_back(columnValue(stmt_.get(), static_cast<int>(i), dateColumns_[i]));

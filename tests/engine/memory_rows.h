@@ -12,14 +12,15 @@ namespace quarnel::engine::testing {
 
 class MemoryRecordset final : public db::Recordset {
 public:
-    MemoryRecordset(const std::vector<std::string>& names, const std::vector<Row>& rows, long failAt)
-        : names_(names), rows_(rows), failAt_(failAt) {}
+    MemoryRecordset(const std::vector<std::string>& names, const std::vector<Row>& rows, long failAt,
+                    std::string failure = "the connection broke off")
+        : names_(names), rows_(rows), failAt_(failAt), failure_(std::move(failure)) {}
 
     bool eof() const override { return pos_ >= rows_.size(); }
     void moveNext() override {
         ++pos_;
         if (failAt_ >= 0 && static_cast<long>(pos_) >= failAt_) {
-            throw QuarnelError(errnum::DatabaseError, "test database", "the connection broke off");
+            throw QuarnelError(errnum::DatabaseError, "test database", failure_);
         }
     }
     int fieldCount() const override { return static_cast<int>(names_.size()); }
@@ -39,6 +40,7 @@ private:
     const std::vector<std::string>& names_;
     const std::vector<Row>& rows_;
     long failAt_;
+    std::string failure_;
     std::size_t pos_ = 0;
 };
 
@@ -48,14 +50,17 @@ public:
 
     std::unique_ptr<db::Recordset> open() const override {
         ++opens;
-        const long failAt = opens > failFromOpen && failFromOpen >= 0 ? failAtRow : -1;
-        return std::make_unique<MemoryRecordset>(names_, rows_, failAt);
+        const bool fails = failFromOpen >= 0 && opens > failFromOpen && (failingOpens < 0 || opens <= failFromOpen + failingOpens);
+        return std::make_unique<MemoryRecordset>(names_, rows_, fails ? failAtRow : -1, failure);
     }
 
     mutable int opens = 0;
-    // Runs after the first failFromOpen ones break off on reaching row failAtRow.
+    // Runs after the first failFromOpen ones break off on reaching row
+    // failAtRow with the error failure: failingOpens of them, or all.
     int failFromOpen = -1;
+    int failingOpens = -1;
     long failAtRow = -1;
+    std::string failure = "the connection broke off";
 
 private:
     std::vector<std::string> names_;

@@ -9,6 +9,8 @@
 #include <csignal>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,9 +20,11 @@
 #include "common/error.h"
 #include "common/text.h"
 #include "engine/output/atomic_file.h"
+#include "engine/output/output_set.h"
 #include "engine/output/report_export.h"
 #include "engine/output/xlsx_readback.h"
 #include "report_fixture.h"
+#include "support/small_disk.h"
 
 namespace quarnel::engine {
 namespace {
@@ -246,19 +250,71 @@ TEST_F(ReportExport, ZeroRecordsGiveCaptionsOnly) {
 
 // (A PDF is paged from the rows the count kept, so a report this small is not
 // read a second time and has no read to break.)
-TEST_F(ReportExport, DatabaseFailurePartWayLeavesNoFile) {
-    for (const char* name : {"stock.csv", "stock.xlsx", "stock.html"}) {
-        SCOPED_TRACE(name);
-        auto source = groupedSource();
-        auto doc = groupedDocument(source);
-        source->failFromOpen = 1;  // the export's run breaks off at row 5
-        source->failAtRow = 5;
-        std::ofstream(path(name)) << "earlier export";
-        EXPECT_THROW(exportReport(*doc, path(name)), QuarnelError);
-        EXPECT_EQ(read(path(name)), "earlier export");  // the earlier file stands untouched
-        fs::remove(path(name));
-        EXPECT_TRUE(files().empty()) << "left behind: " << files().front();
+// Every output of a run comes from the rows it read once: no export runs the
+// statement again, so data changing under the run (or a server going away)
+// cannot make two files of one run disagree, nor fail one of them.
+TEST_F(ReportExport, EveryOutputComesFromTheOneRead) {
+    auto source = groupedSource();
+    auto doc = groupedDocument(source);
+    source->failFromOpen = 1;  // a second run of the statement would break off at once
+    source->failAtRow = 0;
+    for (const char* name : {"r.csv", "r.xlsx", "r.html", "r.pdf"}) EXPECT_NO_THROW(exportReport(*doc, path(name))) << name;
+    EXPECT_EQ(source->opens, 1);
+    const auto csv = parseCsv(read(path("r.csv")).substr(kBom.size()));
+    EXPECT_EQ(csv.size(), 19u);  // the captions and the 18 rows
+}
+
+// The files of one run appear together once the last is complete: until then
+// (a stop, a failure) every file there before stays as it was, byte for byte,
+// and a rename failing half way puts the earlier ones back.
+TEST_F(ReportExport, OutputsOfOneRunAppearTogetherOrNotAtAll) {
+    auto doc = groupedDocument(groupedSource());
+    auto write = [&](OutputSet& set, const std::string& name) { exporterFor(name)(*doc, set.add(path(name))); };
+    std::ofstream(path("a.csv")) << "earlier a";
+    std::ofstream(path("b.pdf")) << "earlier b";
+    {
+        OutputSet stopped;
+        write(stopped, "a.csv");
+        write(stopped, "b.pdf");  // complete, but the run ends before the set is committed
     }
+    EXPECT_EQ(read(path("a.csv")), "earlier a");
+    EXPECT_EQ(read(path("b.pdf")), "earlier b");
+    EXPECT_EQ(files(), (std::vector<std::string>{"a.csv", "b.pdf"}));
+
+    fs::create_directory(path("c.html"));  // cannot be replaced by a file
+    {
+        OutputSet failing;
+        write(failing, "a.csv");
+        write(failing, "b.pdf");
+        write(failing, "c.html");
+        EXPECT_THROW(failing.commit(), QuarnelError);
+    }
+    EXPECT_EQ(read(path("a.csv")), "earlier a");
+    EXPECT_EQ(read(path("b.pdf")), "earlier b");
+    EXPECT_EQ(files(), (std::vector<std::string>{"a.csv", "b.pdf", "c.html"}));
+
+    fs::remove(path("c.html"));
+    {
+        OutputSet whole;
+        write(whole, "a.csv");
+        write(whole, "b.pdf");
+        write(whole, "c.html");
+        whole.commit();
+    }
+    EXPECT_EQ(read(path("a.csv")).substr(0, kBom.size()), kBom);
+    EXPECT_EQ(read(path("b.pdf")).substr(0, 5), "%PDF-");
+    EXPECT_EQ(files(), (std::vector<std::string>{"a.csv", "b.pdf", "c.html"}));
+}
+
+// A name as long as the folder allows is written, though the hidden name it
+// is written under first holds it and more.
+TEST_F(ReportExport, ANameAsLongAsTheFolderAllowsIsWritten) {
+    auto doc = groupedDocument(groupedSource());
+    for (const std::string& name : {std::string(251, 'n') + ".csv", std::string(236, 'x') + "\xc3\xa9.pdf"}) {
+        EXPECT_NO_THROW(exportReport(*doc, path(name))) << name.size();
+        EXPECT_TRUE(fs::exists(path(name)));
+    }
+    EXPECT_EQ(files().size(), 2u);
 }
 
 TEST_F(ReportExport, UnwritableTargetsAndUnknownKindsAreClearErrors) {
@@ -321,7 +377,7 @@ TEST_F(ReportExport, HostileTextComesOutAsValidTextInEveryFormat) {
     const auto startEmoji = sheet.rfind("<t>", cutEmoji) + 3;
     EXPECT_EQ((cutEmoji - startEmoji) / 4 * 2 + 3, 32767u) << "16,382 characters of two units, then the marker";
 
-    const auto notes = source->notes();
+    const auto notes = doc->source().notes();  // the run's, whether met reading or writing
     ASSERT_EQ(notes.size(), 2u);  // each said once, though three exports met them
     EXPECT_NE(notes[0].find("not valid UTF-8"), std::string::npos);
     EXPECT_NE(notes[1].find("32767 characters"), std::string::npos);
@@ -359,9 +415,31 @@ TEST_F(ReportExport, AWorkbookCutShortByAFailedWriteIsNotKept) {
     EXPECT_EQ(checkWorkbook(path("big.xlsx")), "");
 }
 
+// A full disk is named in the system's words, whichever the format.
+TEST_F(ReportExport, AFullDiskSaysSo) {
+    std::vector<Row> rows;
+    for (int i = 0; i < 20000; ++i) {
+        rows.push_back({db::Value("A"), db::Value(fmt::format("item number {}", i)), db::Value(i * 1.5), db::Value("2024-03-01")});
+    }
+    auto doc = groupedDocument(groupedSource(rows));
+    quarnel::testing::SmallDisk disk(dir_ / "disk");
+    if (!disk.mounted()) GTEST_SKIP() << "a small file system needs root";
+    for (const char* name : {"big.xlsx", "big.csv", "big.pdf"}) {
+        SCOPED_TRACE(name);
+        const std::string target = (disk.path() / name).string();
+        try {
+            exportReport(*doc, target);
+            ADD_FAILURE() << "no error";
+        } catch (const QuarnelError& e) {
+            EXPECT_EQ(e.description(), "The report could not be written to '" + target + "': " + std::strerror(ENOSPC));
+        }
+        EXPECT_TRUE(fs::is_empty(disk.path()));
+    }
+}
+
 // A temporary file does not outlive its writer: a signal that ends the
 // process removes it, and one left by a process killed outright is removed
-// by the next export to the same name.
+// by the next export into the same folder.
 TEST_F(ReportExport, TemporaryFilesDoNotOutliveTheirWriter) {
     const pid_t child = ::fork();
     ASSERT_NE(child, -1);
@@ -376,13 +454,18 @@ TEST_F(ReportExport, TemporaryFilesDoNotOutliveTheirWriter) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
     EXPECT_TRUE(files().empty()) << "left behind: " << files().front();
 
-    // A writer that is gone (the child above) left one; another writer's is kept.
-    const std::string stale = fmt::format(".r.csv.quarnel-{}.AbCdEf", child);
+    // Writers that are gone (the child above) left some, for this name and
+    // others (one shortened as a long name is); another writer's is kept.
     const std::string live = fmt::format(".r.csv.quarnel-{}.AbCdEf", ::getppid());
-    std::ofstream(path(stale)) << "stale";
+    for (const std::string& stale : {fmt::format(".r.csv.quarnel-{}.AbCdEf", child),
+                                     fmt::format(".other.pdf.quarnel-{}.Zx9Qw1", child),
+                                     fmt::format(".{}.quarnel-{}.a1b2c3", std::string(200, 'l'), child)}) {
+        std::ofstream(path(stale)) << "stale";
+    }
     std::ofstream(path(live)) << "in progress";
+    std::ofstream(path(".notes.quarnel-draft")) << "someone's own";
     exportReport(*groupedDocument(groupedSource()), path("r.csv"));
-    EXPECT_EQ(files(), (std::vector<std::string>{live, "r.csv"}));
+    EXPECT_EQ(files(), (std::vector<std::string>{".notes.quarnel-draft", live, "r.csv"}));
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -105,6 +108,98 @@ TEST_F(BatchRun, AFailedJobIsReportedAndTheNextOneRuns) {
     EXPECT_EQ(third["report"], "ITEMDTS");
     EXPECT_NE(third["fields"].dump().find("01/03/2026"), std::string::npos) << third["fields"].dump();
     EXPECT_EQ(lines(quarnel("audit --report Stockout").out).size(), 0u);
+}
+
+TEST_F(BatchRun, JobsSharingAnOutputAreRefusedBeforeAnyRuns) {
+    std::ofstream(dir_ / "jobs.toml") << "[defaults]\n"
+                                         "db = '" << quarnel::testing::demoDatabasePath() << "'\n"
+                                         "[[job]]\n"
+                                         "name = 'stock'\n"
+                                         "node = 'Itemstock'\n"
+                                         "out = ['out/first.csv', 'out/stock-{date}.csv']\n"
+                                         "[[job]]\n"
+                                         "name = 'again'\n"
+                                         "node = 'Itemstock'\n"
+                                         "out = 'out/../out/stock-2026-03-31.csv'\n";
+    const Outcome batch = quarnel("batch '" + (dir_ / "jobs.toml").string() + "' --today 2026-03-31");
+    EXPECT_EQ(batch.exitCode, 1);
+    EXPECT_EQ(batch.out, "");
+    std::stringstream err;
+    err << std::ifstream(dir_ / "stderr.txt").rdbuf();
+    EXPECT_NE(err.str().find("job 1 (stock) and job 2 (again): both write '" + (dir_ / "out" / "stock-2026-03-31.csv").string() + "'"),
+              std::string::npos) << err.str();
+    EXPECT_TRUE(fs::is_empty(dir_ / "out"));
+}
+
+// SIGTERM while the second job runs: that job stops and writes nothing (the
+// file it would have replaced stays as it was), its line says so, no later
+// job runs, and the batch ends as a stopped `quarnel run` does.
+TEST_F(BatchRun, ASignalStopsTheJobRunningAndTheJobsAfterIt) {
+    // The second job reads a copy of the demo that the test holds locked, so
+    // that the signal surely finds it running.
+    const fs::path locked = dir_ / "locked.db";
+    fs::copy_file(quarnel::testing::demoDatabasePath(), locked);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(locked.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(holder);
+    std::ofstream(dir_ / "out" / "second.csv") << "earlier run";
+    std::ofstream(dir_ / "jobs.toml") << "[[job]]\n"
+                                         "name = 'first'\n"
+                                         "db = '" << quarnel::testing::demoDatabasePath() << "'\n"
+                                         "node = 'Itemstock'\n"
+                                         "out = 'out/first.csv'\n"
+                                         "[[job]]\n"
+                                         "name = 'second'\n"
+                                         "db = '" << locked.string() << "'\n"
+                                         "node = 'Itemstock'\n"
+                                         "out = ['out/second.csv', 'out/second.pdf']\n"
+                                         "[[job]]\n"
+                                         "name = 'third'\n"
+                                         "db = '" << quarnel::testing::demoDatabasePath() << "'\n"
+                                         "node = 'Itemstock'\n"
+                                         "out = 'out/third.csv'\n";
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const char* bin = std::getenv("QUARNEL_BINARY_DIR");
+    const std::string quarnelBin = (bin ? std::string(bin) : fs::current_path().string()) + "/app/quarnel";
+    const std::string jobs = (dir_ / "jobs.toml").string();
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        ::setenv("QUARNEL_ERROR_LOG", (dir_ / "logs" / "error.log").c_str(), 1);
+        ::execl(quarnelBin.c_str(), "quarnel", "batch", jobs.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    FILE* out = ::fdopen(pipeFds[0], "r");
+    ASSERT_NE(out, nullptr);
+    std::vector<std::string> summary;
+    char line[4096];
+    if (std::fgets(line, sizeof line, out)) summary.emplace_back(line);  // the first job is done
+    ::kill(child, SIGTERM);
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    while (std::fgets(line, sizeof line, out)) summary.emplace_back(line);
+    std::fclose(out);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    ASSERT_EQ(summary.size(), 2u);
+    EXPECT_EQ(summary[0].rfind("job 1 first: printed ", 0), 0u) << summary[0];
+    EXPECT_EQ(summary[1], "job 2 second: STOPPED: The report was stopped before it was finished. Nothing was written.\n");
+    std::stringstream second;
+    second << std::ifstream(dir_ / "out" / "second.csv").rdbuf();
+    EXPECT_EQ(second.str(), "earlier run");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir_ / "out")) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"first.csv", "second.csv"}));
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST(ReportPdf, WritesWhatThePainterDraws) {
     rows[3][1] = db::Value("Crème brûlée (1)");
     auto doc = engine::testing::groupedDocument(engine::testing::groupedSource(rows));
     const std::string ours = (dir / "ours.pdf").string(), qt = (dir / "qt.pdf").string();
-    engine::exportPdf(*doc, ours);
+    engine::exportReport(*doc, ours);
     qt::exportPdf(*doc, qt);
 
     const auto text = [](const std::string& pdf) { return command("pdftotext -layout -enc UTF-8 '" + pdf + "' -"); };

@@ -20,6 +20,7 @@
 #include <regex>
 #include <sstream>
 
+#include "demo/demo_context.h"
 #include "qt/demo_items.h"
 #include "support/demo_db.h"
 
@@ -298,6 +299,10 @@ TEST_F(RunOut, WritesNothingWhenThereIsNothingToWriteOrItCannot) {
          "", 1, "cannot be written"},
         {"an extension nobody exports", "--node Itemstock --out '" + out("r.doc").string() + "'", "", 1,
          "use a file ending in"},
+        {"one of two files cannot be written", "--node Itemstock --out '" + out("r.csv").string() + "' --out '" +
+             (dir_ / "out" / "missing" / "r.pdf").string() + "'", "", 1, "cannot be written"},
+        {"one file named twice", "--node Itemstock --out '" + out("r.csv").string() + "' --out '" +
+             (dir_ / "out" / "." / "r.csv").string() + "'", "", 1, "twice in one run"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -342,6 +347,7 @@ TEST_F(RunOut, SignalStopsARunWhoseStatementHasNotGivenARowAndLeavesNothing) {
         EXPECT_TRUE(result["written"].empty());
         ASSERT_EQ(result["errors"].size(), 1u) << output;
         EXPECT_EQ(result["errors"][0]["description"], "The report was stopped before it was finished.");
+        EXPECT_EQ(result["errors"][0]["user"], quarnel::demo::kDemoUserId) << "the user who ran it";
         EXPECT_TRUE(outEmpty()) << "a file was left behind";
     }
 }

@@ -60,39 +60,63 @@ int enlist(const char* path) {
     return -1;  // more files at once than slots: still removed on every other path
 }
 
-std::string tempPrefix(const fs::path& target) { return "." + target.filename().string() + ".quarnel-"; }
+constexpr std::string_view kMark = ".quarnel-";
 
-// Removes temporary files of this target left by processes that are gone.
-void removeStaleTemps(const fs::path& folder, const fs::path& target) {
-    const std::string prefix = tempPrefix(target);
+// The pid in a hidden name made by hiddenPattern (".NAME.quarnel-1234.Ab3dEf"); 0 for other names.
+long writerOf(const std::string& name) {
+    const auto mark = name.rfind(kMark);
+    if (name.empty() || name.front() != '.' || mark == std::string::npos || mark == 0) return 0;
+    const std::string rest = name.substr(mark + kMark.size());  // "1234.Ab3dEf"
+    const auto dot = rest.find('.');
+    if (dot == std::string::npos || dot == 0 || rest.size() - dot - 1 != 6) return 0;
+    if (rest.find_first_not_of("0123456789") != dot) return 0;
+    try {
+        return std::stol(rest.substr(0, dot));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// Removes the hidden files in folder left by processes that are gone, for
+// whatever target they were written.
+void removeStaleTemps(const fs::path& folder) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind(prefix, 0) != 0) continue;
-        const std::string rest = name.substr(prefix.size());  // "1234.Ab3dEf"
-        const auto dot = rest.find('.');
-        if (dot == std::string::npos || dot == 0 || rest.find_first_not_of("0123456789") != dot) continue;
-        long pid = 0;
-        try {
-            pid = std::stol(rest.substr(0, dot));
-        } catch (const std::exception&) {
-            continue;
-        }
+        const long pid = writerOf(it->path().filename().string());
         if (pid <= 0 || pid == ::getpid()) continue;
         if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
     }
 }
 
+fs::path folderOf(const fs::path& target) {
+    fs::path folder = target.parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
 }  // namespace
+
+std::string AtomicFile::hiddenPattern(const std::string& target) {
+    const fs::path path(target);
+    const fs::path folder = folderOf(path);
+    const std::string tail = std::string(kMark) + std::to_string(::getpid()) + ".XXXXXX";
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t room = (limit > 0 ? static_cast<std::size_t>(limit) : 255) - 1 - tail.size();
+    std::string name = path.filename().string();
+    if (name.size() > room) {
+        std::size_t keep = room;
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;  // not inside a UTF-8 character
+        name.resize(keep);
+    }
+    return (folder / ("." + name + tail)).string();
+}
 
 AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
     const fs::path path(target_);
     if (path.filename().empty()) fail("the name has no file name");
-    fs::path folder = path.parent_path();
-    if (folder.empty()) folder = ".";
+    const fs::path folder = folderOf(path);
     installSignalCleanup();
-    removeStaleTemps(folder, path);
-    std::string pattern = (folder / (tempPrefix(path) + std::to_string(::getpid()) + ".XXXXXX")).string();
+    removeStaleTemps(folder);
+    std::string pattern = hiddenPattern(target_);
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) fail(fmt::format("the folder '{}' cannot be written ({})", folder.string(), std::strerror(errno)));
     ::close(fd);
@@ -119,7 +143,8 @@ void AtomicFile::write(std::string_view text) {
     if (std::fwrite(text.data(), 1, text.size(), stream()) != text.size()) fail(std::strerror(errno));
 }
 
-void AtomicFile::commit() {
+void AtomicFile::finish() {
+    if (finished_) return;
     if (file_) {
         const bool ok = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
         const int err = errno;
@@ -131,6 +156,11 @@ void AtomicFile::commit() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::chmod(temp_.c_str(), 0666 & ~mask);
+    finished_ = true;
+}
+
+void AtomicFile::commit() {
+    finish();
     if (slot_ >= 0) liveTemps[slot_].store(nullptr);
     slot_ = -1;
     if (std::rename(temp_.c_str(), target_.c_str()) != 0) fail(std::strerror(errno));

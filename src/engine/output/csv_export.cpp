@@ -50,9 +50,8 @@ std::string neutralizeFormula(std::string text) {
     return text;
 }
 
-void exportCsv(ReportDocument& document, const std::string& path) {
+void exportCsv(ReportDocument& document, AtomicFile& file) {
     const auto columns = exportColumns(document.model());
-    AtomicFile file(path);
     std::string line(kByteOrderMark);
     auto endLine = [&] {
         line += "\r\n";
@@ -65,7 +64,6 @@ void exportCsv(ReportDocument& document, const std::string& path) {
         for (std::size_t c = 0; c < columns.size(); ++c) line += (c ? "," : "") + csvField(csvText(row.cells[c], columns[c].def));
         endLine();
     });
-    file.commit();
 }
 
 }  // namespace quarnel::engine

@@ -153,10 +153,6 @@ private:
 
 }  // namespace
 
-void exportHtml(ReportDocument& document, const std::string& path) {
-    AtomicFile file(path);
-    HtmlWriter(document, file).write();
-    file.commit();
-}
+void exportHtml(ReportDocument& document, AtomicFile& file) { HtmlWriter(document, file).write(); }
 
 }  // namespace quarnel::engine

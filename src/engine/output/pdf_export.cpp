@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 #include "engine/output/atomic_file.h"
@@ -16,21 +18,25 @@ constexpr const char* kBoldFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSa
 
 }  // namespace
 
-void exportPdf(ReportDocument& document, const std::string& path) {
-    writePdf(document, path, std::thread::hardware_concurrency() > 1);
+void exportPdf(ReportDocument& document, AtomicFile& file) {
+    writePdf(document, file, std::thread::hardware_concurrency() > 1);
 }
 
 void writePdf(ReportDocument& document, const std::string& path, bool background) {
+    AtomicFile file(path);
+    writePdf(document, file, background);
+    file.commit();
+}
+
+void writePdf(ReportDocument& document, AtomicFile& file, bool background) {
     PdfFont regular(kRegularFontFile);
     PdfFont bold(kBoldFontFile);
-    AtomicFile file(path);
     std::FILE* stream = file.stream();
     PdfWriter writer([&](std::string_view bytes) {
-        if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) file.fail("the disk may be full");
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) file.fail(std::strerror(errno));
     }, regular, bold, {document.title(), document.printDate(), background});
     for (int i = 0; i < document.pageCount(); ++i) writer.addPage(document.page(i));
     writer.finish();
-    file.commit();
 }
 
 }  // namespace quarnel::engine

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "common/error.h"
+#include "engine/output/atomic_file.h"
 #include "engine/definitions/engine_errors.h"
 #include "engine/definitions/names.h"
 
@@ -31,7 +32,7 @@ std::vector<std::string> exportExtensions() {
     return out;
 }
 
-void exportReport(ReportDocument& document, const std::string& path) {
+const Exporter& exporterFor(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
     if (!ext.empty()) ext.erase(0, 1);
     auto it = registry().find(foldName(ext));
@@ -41,7 +42,14 @@ void exportReport(ReportDocument& document, const std::string& path) {
         throw QuarnelError(errnum::InvalidProcedureCall, kExportSource,
                            fmt::format("The report cannot be exported to '{}': use a file ending in {}", path, known));
     }
-    it->second(document, path);
+    return it->second;
+}
+
+void exportReport(ReportDocument& document, const std::string& path) {
+    const Exporter& exporter = exporterFor(path);
+    AtomicFile file(path);
+    exporter(document, file);
+    file.commit();
 }
 
 }  // namespace quarnel::engine

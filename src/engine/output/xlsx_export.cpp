@@ -11,6 +11,8 @@
 #include <xlsxwriter.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -104,16 +106,21 @@ public:
         options.constant_memory = LXW_TRUE;
         options.tmpdir = tmpdir_.data();
         options.use_zip64 = LXW_TRUE;
+        errno = 0;
         wb_ = workbook_new_opt(file.tempPath().c_str(), &options);
-        if (!wb_) file.fail("the spreadsheet could not be started");
+        if (!wb_) file.fail(errno ? std::strerror(errno) : "the spreadsheet could not be started");
     }
     ~Workbook() {
         if (wb_) workbook_close(wb_);  // after a failure: only to release it; the file is thrown away
     }
     void close() {
+        errno = 0;
         const lxw_error err = workbook_close(wb_);
+        const int cause = errno;
         wb_ = nullptr;
-        if (err != LXW_NO_ERROR) file_.fail(lxw_strerror(err));
+        // The library's own words for a failed file write name only its zip
+        // layer ("Zip generic error ZIP_ERRNO"); the system's say why.
+        if (err != LXW_NO_ERROR) file_.fail(cause ? std::strerror(cause) : lxw_strerror(err));
     }
     lxw_workbook* get() const { return wb_; }
 
@@ -125,10 +132,9 @@ private:
 
 }  // namespace
 
-void exportXlsx(ReportDocument& document, const std::string& path) {
+void exportXlsx(ReportDocument& document, AtomicFile& file) {
     const auto columns = exportColumns(document.model());
     const RowSource& notes = document.source();
-    AtomicFile file(path);
     std::string folder = std::filesystem::path(file.tempPath()).parent_path().string();
     Workbook book(file, folder.empty() ? "." : folder);
 
@@ -219,7 +225,6 @@ void exportXlsx(ReportDocument& document, const std::string& path) {
     if (std::string problem = checkWorkbook(file.tempPath()); !problem.empty()) {
         file.fail("the spreadsheet came out incomplete (" + problem + ")");
     }
-    file.commit();
 }
 
 }  // namespace quarnel::engine

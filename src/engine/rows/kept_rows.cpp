@@ -1,5 +1,10 @@
 #include "engine/rows/kept_rows.h"
 
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "common/error.h"
 #include "engine/definitions/names.h"
 
@@ -15,7 +20,10 @@ void KeptRows::add(const Row& row) {
         }
         if (!spillTried_) {
             spillTried_ = true;
-            if (spillWanted_ && !spill_) spill_ = RowSpill::create();
+            if (spillWanted_ && !spill_) {
+                spill_ = RowSpill::create();
+                if (!spill_) dropError_ = errno;
+            }
             grown_.notify_all();  // a reader past memory can now tell the file from the database
         }
         if (!spill_) {
@@ -34,7 +42,10 @@ void KeptRows::spillRow(const Row& row) {
     if (ok && spill_->readableRows() == before) return;
     {
         std::lock_guard lock(mutex_);  // so that no reader misses the wake-up
-        if (!ok) dropped_ = true;
+        if (!ok) {
+            dropped_ = true;
+            dropError_ = spill_->failure();
+        }
     }
     grown_.notify_all();
 }
@@ -43,6 +54,7 @@ void KeptRows::clear() {
     std::lock_guard lock(mutex_);
     rows_.clear();
     dropped_ = false;
+    dropError_ = 0;
     spillTried_ = false;  // the spill file, if any, is emptied below and used again
     if (spill_) spill_->reset();
 }
@@ -51,7 +63,10 @@ void KeptRows::finish(bool reachedEnd) {
     const bool spilled = !spill_ || spill_->flush();
     {
         std::lock_guard lock(mutex_);
-        if (!spilled) dropped_ = true;
+        if (!spilled) {
+            dropped_ = true;
+            dropError_ = spill_->failure();
+        }
         finished_ = true;
         reachedEnd_ = reachedEnd;
     }
@@ -83,6 +98,23 @@ bool KeptRows::waitSpilled(long n) const {
 bool KeptRows::whole() const {
     std::lock_guard lock(mutex_);
     return finished_ && reachedEnd_ && !dropped_;
+}
+
+std::string KeptRows::lostRows() const {
+    std::lock_guard lock(mutex_);
+    if (!dropped_) return {};
+    if (!spillWanted_) return fmt::format("only the first {} rows are kept for a run", limit_);
+    const std::string folder = RowSpill::folder();
+    switch (dropError_) {
+        case ENOSPC:
+        case EDQUOT: return fmt::format("the temporary folder '{}' is full", folder);
+        case RowSpill::kTooLarge:
+            return fmt::format("the report's rows pass the {} GB a run may keep in the temporary folder '{}'",
+                               RowSpill::kMaxBytes >> 30, folder);
+        default:
+            return fmt::format("the temporary folder '{}' cannot be written ({})", folder,
+                               std::strerror(dropError_ ? dropError_ : EIO));
+    }
 }
 
 long KeptRows::size() const {

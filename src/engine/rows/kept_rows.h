@@ -46,6 +46,10 @@ public:
     bool waitSpilled(long n) const;
     // Every row of the data set is here.
     bool whole() const;
+    // Why rows past memory were not kept, as the end of a sentence naming
+    // the temporary folder ("the temporary folder '/tmp' is full"); "" when
+    // none were lost.
+    std::string lostRows() const;
     long size() const;
     // Rows past this many are spilled; row n is then spilled row n - limit.
     long limit() const { return static_cast<long>(limit_); }
@@ -63,6 +67,7 @@ private:
     mutable std::condition_variable grown_;
     std::deque<Row> rows_;  // a deque: rows handed out stay where they are as it grows
     bool finished_ = false, reachedEnd_ = false, dropped_ = false;
+    int dropError_ = 0;  // errno of the spill that failed (RowSpill::kTooLarge past its size)
 };
 
 // Reads the kept rows first and, past them, the rest of the data set from

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -88,7 +89,10 @@ void decode(const char* p, const char* end, Row& out) {
 int unnamedFile() {
     std::error_code ec;
     const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-    if (ec) return -1;
+    if (ec) {
+        errno = ec.value();
+        return -1;
+    }
     int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) return fd;
     // A file system without unnamed files: a named one, unlinked at once.
@@ -99,6 +103,14 @@ int unnamedFile() {
 }
 
 }  // namespace
+
+std::string RowSpill::folder() {
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+    if (!ec) return dir.string();
+    const char* named = std::getenv("TMPDIR");
+    return named && *named ? named : "/tmp";
+}
 
 std::unique_ptr<RowSpill> RowSpill::create() {
     const int fd = unnamedFile();
@@ -123,7 +135,9 @@ bool RowSpill::append(const Row& row) {
 bool RowSpill::flush() {
     if (abandoned()) return false;
     if (pending_.empty()) return true;
-    if (written_ + pending_.size() > kMaxBytes || !writeOut()) {
+    const bool tooLarge = written_ + pending_.size() > kMaxBytes;
+    if (tooLarge || !writeOut()) {
+        failure_.store(tooLarge ? kTooLarge : errno, std::memory_order_release);
         abandoned_.store(true, std::memory_order_release);
         pending_.clear();
         return false;
@@ -143,6 +157,7 @@ bool RowSpill::writeOut() {
     while (left > 0) {
         const ssize_t n = ::pwrite(fd_, p, left, at);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;  // nothing written and no error: no room
         if (n <= 0) return false;
         p += n;
         at += n;
@@ -161,7 +176,10 @@ void RowSpill::reset() {
         std::lock_guard lock(marksMutex_);
         marks_.clear();
     }
-    if (::ftruncate(fd_, 0) != 0) abandoned_.store(true);
+    if (::ftruncate(fd_, 0) != 0) {
+        failure_.store(errno);
+        abandoned_.store(true);
+    }
 }
 
 bool RowSpill::Reader::fill(std::size_t need) {

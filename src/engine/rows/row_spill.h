@@ -21,8 +21,11 @@ public:
     // the database, so a huge report cannot fill the temporary folder.
     static constexpr std::uint64_t kMaxBytes = 4ull << 30;
 
-    // A spill in the temporary folder (TMPDIR); null when no file can be made.
+    // A spill in the temporary folder (TMPDIR); null when no file can be
+    // made, with errno saying why.
     static std::unique_ptr<RowSpill> create();
+    // The folder spills are made in.
+    static std::string folder();
     ~RowSpill();
     RowSpill(const RowSpill&) = delete;
     RowSpill& operator=(const RowSpill&) = delete;
@@ -36,6 +39,9 @@ public:
 
     long readableRows() const { return readableRows_.load(std::memory_order_acquire); }
     bool abandoned() const { return abandoned_.load(std::memory_order_acquire); }
+    // Why it was abandoned: the errno of the failed write, or kTooLarge.
+    static constexpr int kTooLarge = -1;
+    int failure() const { return failure_.load(std::memory_order_acquire); }
 
     // Reads the rows, from any thread, while the writer goes on.
     class Reader {
@@ -76,6 +82,7 @@ private:
     std::atomic<long> readableRows_{0};
     std::atomic<std::uint64_t> readableBytes_{0};
     std::atomic<bool> abandoned_{false};
+    std::atomic<int> failure_{0};
     mutable std::mutex marksMutex_;
     std::vector<std::uint64_t> marks_;  // offset of row k * kMarkRows
 };

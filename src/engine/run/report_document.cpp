@@ -9,9 +9,11 @@
 
 #include "engine/layout/band_stream.h"
 #include "engine/rows/cell_format.h"
+#include "engine/definitions/engine_errors.h"
 #include "engine/rows/kept_rows.h"
 #include "engine/definitions/names.h"
 #include "engine/layout/page_lines.h"
+#include "logs/fault_recorder.h"
 
 namespace quarnel::engine {
 
@@ -87,37 +89,77 @@ ReportDocument::ReportDocument(std::unique_ptr<Impl> impl) : impl_(std::move(imp
 // BackgroundCounts, which joins it.
 ReportDocument::~ReportDocument() = default;
 
+namespace {
+
+constexpr long kDiskFullNumber = 61;  // the number a full disk has always had
+
+// A standby cancels a read that holds back the changes it replays; the same
+// read started again usually goes through.
+bool isRecoveryConflict(const QuarnelError& e) { return e.description().find("[40001]") != std::string::npos; }
+
+void logRetry(const QuarnelError& e) {
+    try {
+        suite::FaultRecorder().ErrorTrack("Report engine", "", "build", e.number(), e.source(),
+                                          e.description() + " (the report's rows are read again from the start)", "",
+                                          true);
+    } catch (const std::exception&) {
+        // The retry goes on even when the log cannot be written.
+    }
+}
+
+}  // namespace
+
 std::shared_ptr<ReportDocument> ReportDocument::build(ReportDefinition def, ParameterSet params,
                                                       std::shared_ptr<const RowSource> source, DateTime printDate,
                                                       std::shared_ptr<RunControl> control) {
-    auto rs = source->open();
-    auto kept = std::make_shared<KeptRows>(columnNamesOf(*rs));
-    auto model = ReportModel::bind(std::move(def), std::move(params), kept->names());
-    std::shared_ptr<ReportDocument> doc(new ReportDocument(
-        std::make_unique<Impl>(std::move(model), std::move(source), kept, printDate, std::move(control))));
-    Impl& d = *doc->impl_;
+    // One read of the whole data set, kept (in memory, the rest in a
+    // temporary file): every page and every export of the run is printed
+    // from these rows, as reading the statement again could give another
+    // state of the data.
+    auto readOnce = [&](ReportDefinition def, ParameterSet params) -> std::shared_ptr<ReportDocument> {
+        auto rs = source->open();
+        auto kept = std::make_shared<KeptRows>(columnNamesOf(*rs));
+        auto model = ReportModel::bind(std::move(def), std::move(params), kept->names());
+        std::shared_ptr<ReportDocument> doc(new ReportDocument(
+            std::make_unique<Impl>(std::move(model), source, kept, printDate, control)));
+        Impl& d = *doc->impl_;
 
-    // Every printed column is read on every row: the widths must suit them all.
-    BandStream stream(d.model_, *d.query_, d.model_.allSlots);
-    stream.cursor().adopt(std::move(rs));
-    stream.cursor().keepInto(kept.get());
-    stream.restart();
-    // The column alignment follows the first row's values, the same on every page.
-    d.aligns_ = resolveAligns(d.model_, stream.upcoming().empty() ? nullptr : &stream.upcoming());
-    d.layout_ = std::make_unique<PageLayout>(d.model_, d.aligns_);
-    {
-        std::lock_guard lock(d.mutex_);
-        d.counting_ = true;
-    }
+        // Every printed column is read on every row: the widths must suit them all.
+        // (Read forward only, so the statement is never run again; what the
+        // rows' texts needed repairing is noted with the kept rows.)
+        BandStream stream(d.model_, *d.source_, d.model_.allSlots);
+        stream.cursor().adopt(std::move(rs));
+        stream.cursor().keepInto(kept.get());
+        stream.restart();
+        // The column alignment follows the first row's values, the same on every page.
+        d.aligns_ = resolveAligns(d.model_, stream.upcoming().empty() ? nullptr : &stream.upcoming());
+        d.layout_ = std::make_unique<PageLayout>(d.model_, d.aligns_);
+        {
+            std::lock_guard lock(d.mutex_);
+            d.counting_ = true;
+        }
+        try {
+            d.count(stream, *d.layout_, &d.firstBands_);
+        } catch (...) {
+            kept->finish(false);
+            throw;
+        }
+        kept->finish(true);
+        // Rows that are not kept would have to be read again.
+        if (const std::string lost = kept->lostRows(); !lost.empty()) {
+            throw QuarnelError(kDiskFullNumber, kEngineSource, "The report's rows could not be kept for this run: " + lost);
+        }
+        d.refit();
+        return doc;
+    };
     try {
-        d.count(stream, *d.layout_, &d.firstBands_);
-    } catch (...) {
-        kept->finish(false);
-        throw;
+        return readOnce(def, params);
+    } catch (const QuarnelError& e) {
+        // Nothing has been written yet: the whole read may start again, once.
+        if (!isRecoveryConflict(e) || (control && control->stopRequested())) throw;
+        logRetry(e);
     }
-    kept->finish(true);
-    d.refit();
-    return doc;
+    return readOnce(std::move(def), std::move(params));
 }
 
 long ReportDocument::firstPageRows(const ReportDefinition& def) {
@@ -158,7 +200,7 @@ std::shared_ptr<ReportDocument> ReportDocument::start(ReportDefinition def, Para
 // Lays out page 0 from the limited rows. When they end before the limit, they
 // are the whole report and nothing more is counted.
 void ReportDocument::Impl::settleFirstPage(std::unique_ptr<db::Recordset> firstRows, long limit) {
-    BandStream stream(model_, *query_, model_.allSlots);  // read forward only: never runs the query
+    BandStream stream(model_, *source_, model_.allSlots);  // read forward only: never runs the query
     stream.cursor().adopt(std::move(firstRows));
     stream.cursor().keepInto(kept_.get());
     stream.restart();
@@ -207,7 +249,7 @@ void ReportDocument::Impl::settleFirstPage(std::unique_ptr<db::Recordset> firstR
 void ReportDocument::Impl::countOnThread(CountOpener open) {
     try {
         auto rs = open();
-        BandStream stream(model_, *query_, model_.allSlots);
+        BandStream stream(model_, *source_, model_.allSlots);  // read forward only, as above
         stream.cursor().adopt(std::move(rs));
         stream.cursor().keepInto(kept_.get());
         stream.restart();
@@ -364,7 +406,7 @@ std::vector<OutlineEntry> ReportDocument::outline() const {
 std::string ReportDocument::title() const { return impl_->model_.title.render(nullptr, 0); }
 const ReportModel& ReportDocument::model() const { return impl_->model_; }
 const PageLayout& ReportDocument::layout() const { return *impl_->layout_; }
-const RowSource& ReportDocument::source() const { return *impl_->query_; }
+const RowSource& ReportDocument::source() const { return *impl_->source_; }
 const DateTime& ReportDocument::printDate() const { return impl_->printDate_; }
 RunControl* ReportDocument::control() const { return impl_->control_.get(); }
 

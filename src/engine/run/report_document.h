@@ -2,9 +2,9 @@
 // The layout model of one run: the rows counted and cut into pages, each
 // page kept only as the place in the band sequence where it starts (and the
 // sums at that point), so a page is printed from just its own rows and a long
-// report never sits in memory. A report small enough is kept in memory while
-// it is counted and never read from the database again; a larger one reads
-// a page's rows again when it is printed.
+// report never sits in memory. The rows are kept as they are counted (in
+// memory, the rest in a temporary file), and pages and exports are printed
+// from them: a run to files reads its statement once.
 //
 // On screen the first page comes from a query limited to it, and the rest is
 // counted on a thread of its own with its own connection: the page count,
@@ -39,9 +39,9 @@ public:
     // Group tree entries beyond this many are left out.
     static constexpr std::size_t kOutlineLimit = 100000;
 
-    // Runs the data set once, here: binds the definition to its columns,
-    // counts the rows and cuts them into pages. control (may be null) sees
-    // the progress and may stop the pass: QuarnelError kRunStoppedNumber.
+    // Reads the data set once, here, keeping its rows (rows that cannot be kept
+    // fail it; a standby's 40001 is read again once), and cuts them into pages.
+    // control (may be null) sees the progress and may stop: kRunStoppedNumber.
     static std::shared_ptr<ReportDocument> build(ReportDefinition def, ParameterSet params,
                                                  std::shared_ptr<const RowSource> source, DateTime printDate,
                                                  std::shared_ptr<RunControl> control = nullptr);
@@ -89,7 +89,7 @@ public:
     std::string title() const;
     const ReportModel& model() const;
     const PageLayout& layout() const;
-    // The data set as the engine runs it (its notes are this run's notes).
+    // The run's kept rows, which pages and exports read (and the run's notes).
     const RowSource& source() const;
     const DateTime& printDate() const;
     // Progress of printing pages (exports) and the stop asked for them.
