@@ -6,6 +6,7 @@
 #include "engine/definitions/parameter_fields.h"
 #include "engine/rows/row_source.h"
 #include "engine/definitions/selection_formula.h"
+#include "engine/definitions/selection_text.h"
 #include "contract/report_paths.h"
 
 namespace quarnel::engine {
@@ -80,6 +81,10 @@ void Engine::run() {
 
     ReportDefinition def = loadDefinition(*path);
     ParameterSet params = resolveParameters(def, fields_);
+    def.header.selection = describeSelection(formula_, def, params, [this](const std::string& sql, const db::Value& value) {
+        auto rs = connection_->execute(sql, db::CursorType::ForwardOnly, {value});
+        return rs->eof() ? std::string() : rs->field(0).toText();
+    });
     const SqlFragment selection = translateSelectionFormula(formula_, def.fields);
     const SqlFragment query = buildDataSetQuery(def, params, selection);
     auto source = std::make_shared<QueryRowSource>(connection_, query);

@@ -43,6 +43,43 @@ std::vector<std::string> printedLines(engine::ReportDocument& document) {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// What every detail line prints in the column under `caption`, its wrapped
+// lines joined by a blank, page after page.
+std::vector<std::string> columnTexts(engine::ReportDocument& document, const std::string& caption) {
+    std::vector<std::string> out;
+    for (int p = 0; p < document.pageCount(); ++p) {
+        const auto page = document.page(p);
+        double x = -1;
+        for (const auto& t : page.texts) {
+            if (t.style == engine::TextStyle::Caption && t.text == caption) x = t.x;
+        }
+        if (x < 0) continue;
+        for (const auto& line : page.lines) {
+            if (line.kind != engine::BandKind::Detail) continue;
+            std::string joined;
+            for (const auto& t : page.texts) {
+                if (std::abs(t.x - x) < 1e-6 && t.y >= line.top && t.y < line.bottom && t.style == engine::TextStyle::Normal)
+                    joined += (joined.empty() ? "" : " ") + t.text;
+            }
+            out.push_back(joined);
+        }
+    }
+    return out;
+}
+
+// Every text of every page: none shortened, each inside the paper's margins.
+void expectWholeAndOnThePaper(engine::ReportDocument& document) {
+    for (int p = 0; p < document.pageCount(); ++p) {
+        const auto page = document.page(p);
+        for (const auto& t : page.texts) {
+            EXPECT_EQ(t.text.find("\u2026"), std::string::npos) << "page " << p << ": " << t.full;
+            EXPECT_GE(t.x, 0);
+            EXPECT_LE(t.x + t.width, page.width - document.model().def.page.margin + 1e-9) << t.text;
+            EXPECT_LE(t.y + t.height, page.height - document.model().def.page.margin + 1e-9) << t.text;
+        }
+    }
+}
+
 // A whole quantity as the reports print it: 1,234.00.
 std::string amount(long value) {
     const std::string digits = std::to_string(value < 0 ? -value : value);
@@ -88,6 +125,22 @@ protected:
     }
 
     long records() const { return engine_.recordsPrinted(); }
+    engine::ReportDocument& document() { return *engine_.document(); }
+    const std::vector<std::string>& lines() const { return lines_; }
+
+    // Runs a shipped definition with parameter fields as a document request sends them.
+    void runFile(const std::string& relative, const std::map<int, std::string>& fields) {
+        engine_.logOnServer(settings().adminDriver, settings().adminDataSource, settings().adminDatabase,
+                            settings().adminUser, settings().adminPassword);
+        engine_.setReportFileName(std::string(QUARNEL_SOURCE_DIR) + "/reports/" + relative);
+        for (const auto& [slot, text] : fields) engine_.setParameterField(slot, text);
+        try {
+            engine_.run();
+        } catch (const QuarnelError& e) {
+            FAIL() << e.description();
+        }
+        lines_ = engine_.document() ? printedLines(*engine_.document()) : std::vector<std::string>{};
+    }
     const std::map<int, std::string> fields() const { return recorder_->parameterFields(); }
 
     // The first printed line holding every part, "" when none does.
@@ -99,6 +152,15 @@ protected:
         return {};
     }
 
+    // The period summary of a transaction kind, with one of its entry options.
+    void summary(const std::string& kind, const std::string& entries, const DateTime& from, const DateTime& to) {
+        click(kind);
+        (*this)("chksummary").setValue(1);
+        (*this)(entries).setValue(1);
+        (*this)("DtpTransFrom").setDate(from);
+        (*this)("dtpTransTo").setDate(to);
+        pressOk();
+    }
     void binDates(const DateTime& from, const DateTime& to) {
         (*this)("dtpBinCardFrom").setDate(from);
         (*this)("dtpBinCardTo").setDate(to);
@@ -189,7 +251,7 @@ TEST_F(ReportFigures, BinCardWithoutMovementPrintsItsBalances) {
     const std::string balance = amount(held);
     EXPECT_GT(records(), 0);
     EXPECT_TRUE(contains(lineWith({"Brought forward"}), balance)) << lineWith({"Brought forward"});
-    EXPECT_NE(lineWith({"movements: 0, closing balance " + balance}), "");
+    EXPECT_NE(lineWith({"movements: 0, closing balance " + balance}), "") << lineWith({"movements"});
 }
 
 // Expiry-wise alone lists what expires before the day after the process
@@ -226,12 +288,7 @@ TEST_F(ReportFigures, AllEntriesSummaryTotalsValidAndCancelledApart) {
     const long valid = count("SELECT COUNT(*)" + period + "0");
     const long cancelled = count("SELECT COUNT(*)" + period + "1");
     ASSERT_GT(cancelled, 0);
-    click("GoodsArr");
-    (*this)("chksummary").setValue(1);
-    (*this)("optall").setValue(1);
-    (*this)("DtpTransFrom").setDate({2024, 3, 1});
-    (*this)("dtpTransTo").setDate({2026, 3, 31});
-    pressOk();
+    summary("GoodsArr", "optall", {2024, 3, 1}, {2026, 3, 31});
     EXPECT_EQ(records(), valid + cancelled);
     EXPECT_NE(lineWith({"Valid entries total (arrivals: " + std::to_string(valid) + ")"}), "");
     EXPECT_NE(lineWith({"Cancelled entries total (arrivals: " + std::to_string(cancelled) + ")"}), "");
@@ -337,6 +394,102 @@ TEST_F(ReportFigures, StockAgeingBandsAgreeWithTheShipmentsStillHoldingStock) {
     std::string line = "Grand total (items: " + std::to_string(items) + ")";
     for (const std::string& e : expected) line += " | " + e;
     EXPECT_NE(lineWith({line}), "") << line;
+}
+
+// Despatch DS/000944 has long descriptions and locations: each prints whole,
+// wrapped over the lines of its row, and every page keeps within the paper.
+TEST_F(ReportFigures, DespatchDocumentPrintsEveryDescriptionAndLocationWhole) {
+    const auto head = firstColumn("SELECT dhDespatchID FROM MEiDespatchToShopheader WHERE dhDespatchNo = 'DS/000944'");
+    ASSERT_EQ(head.size(), 1u);
+    const std::string id = head[0];
+    const std::string godown = firstColumn("SELECT dhGodownID FROM MEiDespatchToShopheader WHERE dhDespatchID = " + id).at(0);
+    const std::string lineRows = " FROM MEiDespatchToShopDetail d JOIN aItem i ON i.ItemID = d.ddItemID "
+                                 "LEFT JOIN LOiLocation l ON l.lLocationID = d.ddLocationID WHERE d.ddDespatchID = " + id +
+                                 " ORDER BY d.ddDespatchDetailID";
+    const auto descriptions = firstColumn("SELECT i.ItemDescription" + lineRows);
+    const auto locations = firstColumn("SELECT COALESCE(l.lLocationName, '')" + lineRows);
+    ASSERT_GT(descriptions.size(), 1u);
+
+    runFile("Inventory/Reports/rptDespatchtoShop.rpt",
+            {{0, "reportname;Despatch To Shop;true"}, {1, "despatchid;" + id + ";true"}, {2, "godownid;" + godown + ";true"},
+             {3, "username;Asha;true"}});
+    EXPECT_EQ(records(), static_cast<long>(descriptions.size()));
+    EXPECT_EQ(columnTexts(document(), "Description"), descriptions);
+    EXPECT_EQ(columnTexts(document(), "Location"), locations);
+    expectWholeAndOnThePaper(document());
+    EXPECT_NE(lineWith({"Selection: despatch DS/000944"}), "");
+}
+
+// A summary of valid despatches only: the Status column no line fills gives
+// its room to the shop names, which print whole.
+TEST_F(ReportFigures, SummaryWithoutCancelledEntriesDropsItsEmptyStatusColumn) {
+    summary("Desptoshop", "optvalid", {2025, 4, 1}, {2026, 3, 31});
+    const auto shops = firstColumn("SELECT s.ShopName FROM MEiDespatchToShopheader h JOIN aShops s ON s.ShopID = h.dhShopID "
+                                   "WHERE h.dhGodownID = 1 AND h.dhCancelled = 0 AND h.dhDespatchDate BETWEEN '2025-04-01' "
+                                   "AND '2026-03-31' ORDER BY h.dhDespatchDate, h.dhDespatchNo, h.dhDespatchID");
+    ASSERT_FALSE(shops.empty());
+    EXPECT_EQ(columnTexts(document(), "Shop"), shops);
+    EXPECT_EQ(lineWith({"Status"}), "");
+    expectWholeAndOnThePaper(document());
+}
+
+// What the user chose is printed on every page, in words, as the request
+// sent it: categories and godown by name, the brand, the Active box.
+TEST_F(ReportFigures, EveryPageSaysWhatWasSelected) {
+    click("Items");
+    auto& categories = (*this)("lstcate");
+    categories.setSelected(0, true);
+    categories.setSelected(2, true);
+    (*this)("chkactive").setValue(1);
+    pressOk();
+    const std::string godown = firstColumn("SELECT GodownName FROM aGodown WHERE GodownID = 1").at(0);
+    auto category = [&](int index) {
+        return firstColumn("SELECT CategoryName FROM aItemCategory WHERE ItemCategoryID = " +
+                           std::to_string(categories.itemData(index))).at(0);
+    };
+    const std::string selection =
+        "Selection: Category in " + category(0) + ", " + category(2) + "; Godown = " + godown + "; active items only";
+    ASSERT_GT(document().pageCount(), 1);
+    for (int p = 0; p < document().pageCount(); ++p) {
+        int found = 0;
+        for (const auto& t : document().page(p).texts) found += (t.full.empty() ? t.text : t.full) == selection;
+        EXPECT_EQ(found, 1) << "page " << p << ": " << selection << "\nprinted: " << lineWith({"Selection: "});
+    }
+}
+
+// Item Flow Analysis lists the items that moved; the note under the godown
+// counts those that did not and the stock they hold, so that its closing
+// total and theirs make the godown's stock at the end of the period.
+TEST_F(ReportFigures, ItemFlowAnalysisSaysWhatItLeavesOut) {
+    const std::string before = "SELECT slItemID, SUM(slQty) AS held FROM loiStockLedger WHERE slCancelled = 0 AND slGodownID = 1 "
+                               "AND slDate < '2025-10-01' GROUP BY slItemID HAVING SUM(slQty) <> 0";
+    const std::string still = " FROM (" + before + ") h WHERE NOT EXISTS (SELECT 1 FROM loiStockLedger l WHERE l.slCancelled = 0 "
+                              "AND l.slGodownID = 1 AND l.slItemID = h.slItemID AND l.slDate BETWEEN '2025-10-01' AND '2026-03-31')";
+    const long items = count("SELECT COUNT(*)" + still);
+    const long held = count("SELECT CAST(SUM(h.held) AS INTEGER)" + still);
+    const long stock = count("SELECT CAST(SUM(slQty) AS INTEGER) FROM loiStockLedger WHERE slCancelled = 0 AND slGodownID = 1 "
+                             "AND slDate <= '2026-03-31'");
+    ASSERT_GT(items, 0);
+
+    click("ItemFlowAnal");
+    binDates({2025, 10, 1}, {2026, 3, 31});
+    pressOk();
+    const std::string note = "Not listed: items that did not move " + std::to_string(items) + " (stock " + amount(held) + ")";
+    EXPECT_NE(lineWith({note}), "") << note;
+    const std::string total = lineWith({"All godowns (items: "});
+    EXPECT_TRUE(total.size() > 6 && total.substr(total.size() - amount(stock - held).size()) == amount(stock - held))
+        << total << "\nexpected closing " << amount(stock - held);
+}
+
+// The range the request writes as 2025/04/01 To 2026/03/31 prints in the
+// short date setting; the request's own field stays as sent.
+TEST_F(ReportFigures, DamageClearingAnalysisPrintsItsRangeInTheShortDatePattern) {
+    click("Stockclearanal");
+    (*this)("dtpBinCardFrom").setDate({2025, 4, 1});
+    (*this)("dtpBinCardTo").setDate({2026, 3, 31});
+    pressOk();
+    EXPECT_EQ(fields().at(3), "strFromToDates;2025/04/01 To 2026/03/31;true");
+    EXPECT_EQ(lines().at(1), "01/04/2025 To 31/03/2026");
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST(ParameterFields, ConvertsToTheDeclaredType) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto v = convertParameterText({"p", c.type, std::nullopt}, c.text);
+        const auto v = convertParameterText({"p", c.type, std::nullopt, {}, {}}, c.text);
         std::string got = v.value.toText();
         for (auto id : v.ids) got += (got.empty() ? "" : ",") + std::to_string(id);
         EXPECT_EQ(got, c.expected);
@@ -71,7 +71,7 @@ TEST(ParameterFields, ConvertsToTheDeclaredType) {
     for (const auto& [type, text] : bad) {
         SCOPED_TRACE(text);
         try {
-            convertParameterText({"@intItemID", type, std::nullopt}, text);
+            convertParameterText({"@intItemID", type, std::nullopt, {}, {}}, text);
             ADD_FAILURE() << "no error";
         } catch (const QuarnelError& e) {
             EXPECT_NE(e.description().find("'@intItemID'"), std::string::npos) << e.description();
@@ -83,11 +83,11 @@ TEST(ParameterFields, MatchesDeclarationsIgnoringCaseAndFillsDefaults) {
     ReportDefinition def;
     def.sourcePath = "test.rpt";
     def.parameters = {
-        {"@intGodownId", ParameterType::Integer, ParameterValue{db::Value(1), {}}},
-        {"strUserName", ParameterType::Text, std::nullopt},
-        {"@strCategoryIds", ParameterType::IdList, std::nullopt},
-        {"intdepartmentid", ParameterType::Integer, ParameterValue{db::Value(9), {}}},
-        {"@fromdate", ParameterType::Date, std::nullopt},
+        {"@intGodownId", ParameterType::Integer, ParameterValue{db::Value(1), {}}, {}, {}},
+        {"strUserName", ParameterType::Text, std::nullopt, {}, {}},
+        {"@strCategoryIds", ParameterType::IdList, std::nullopt, {}, {}},
+        {"intdepartmentid", ParameterType::Integer, ParameterValue{db::Value(9), {}}, {}, {}},
+        {"@fromdate", ParameterType::Date, std::nullopt, {}, {}},
     };
     const std::map<int, std::string> slots{
         {0, "strReportname;Godown BinCard;true"},  // not declared: ignored

@@ -468,5 +468,59 @@ TEST_F(ReportExport, TemporaryFilesDoNotOutliveTheirWriter) {
     EXPECT_EQ(files(), (std::vector<std::string>{".notes.quarnel-draft", live, "r.csv"}));
 }
 
+// A summary's table as an import reads it: captions that differ, the date a
+// group header prints as a date cell, a sheet named without the title's
+// stray blank and cut at a word; the selection rides along beside the table
+// (a comment, a PDF subject), never inside it.
+TEST_F(ReportExport, SummaryTablesHaveUniqueCaptionsDateKeysAndATidySheetName) {
+    constexpr const char* kSummary = R"toml(
+name = "Arrivals"
+[data]
+sql = "SELECT Status, Mark, ArrivalNo, ArrivalDate, Qty FROM a WHERE {selection}"
+[header]
+title = " Goods Arrival From Godown Summary Report"
+[[columns]]
+caption = "Arrival No"
+field = "ArrivalNo"
+[[columns]]
+caption = "Status"
+field = "Mark"
+[[columns]]
+caption = "Quantity"
+field = "Qty"
+format = "#,##0.00"
+[[groups]]
+field = "Status"
+header = "{Status} entries of {ArrivalDate:date}"
+)toml";
+    auto source = std::make_shared<testing::MemoryRowSource>(
+        std::vector<std::string>{"Status", "Mark", "ArrivalNo", "ArrivalDate", "Qty"},
+        std::vector<Row>{{db::Value("Cancelled"), db::Value("Cancelled"), db::Value("GA/1"), db::Value("2025-04-02"), db::Value(3.0)},
+                         {db::Value("Valid"), db::Value(""), db::Value("GA/2"), db::Value("2025-04-03"), db::Value(5.0)}});
+    ReportDefinition def = parseDefinition(kSummary, "summary.rpt");
+    def.header.selection = "Godown = Central Godown; Date >= 01/04/2025";
+    ParameterSet params = resolveParameters(def, {});
+    auto doc = ReportDocument::build(std::move(def), std::move(params), source, DateTime{2026, 3, 31});
+    for (const char* name : {"s.csv", "s.xlsx", "s.pdf"}) exportReport(*doc, path(name));
+
+    const auto csv = parseCsv(read(path("s.csv")).substr(3));
+    EXPECT_EQ(csv.at(0), (std::vector<std::string>{"Status (group)", "ArrivalDate", "Arrival No", "Status", "Quantity"}));
+
+    const std::string xlsx = "unzip -p '" + path("s.xlsx") + "' ";
+    std::map<std::string, std::string> kinds;
+    const auto cells = sheetCells(command(xlsx + "xl/worksheets/sheet1.xml"), &kinds);
+    EXPECT_EQ(cells.at("B1"), "Status (group)");
+    EXPECT_EQ(cells.at("C1"), "ArrivalDate");
+    EXPECT_EQ(kinds.at("C3"), "number");  // a date cell: the serial of 2 April 2025
+    EXPECT_EQ(cells.at("C3"), "45749");
+    EXPECT_NE(command(xlsx + "xl/workbook.xml").find("<sheet name=\"Goods Arrival From Godown\""), std::string::npos);
+    EXPECT_NE(command(xlsx + "xl/comments1.xml").find("Selection: Godown = Central Godown; Date &gt;= 01/04/2025"),
+              std::string::npos);
+
+    std::string subject = "/Subject <FEFF";
+    for (char c : std::string("Selection: Godown")) subject += fmt::format("{:04X}", static_cast<unsigned>(c));
+    EXPECT_NE(read(path("s.pdf")).find(subject), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quarnel::engine

@@ -10,15 +10,15 @@ namespace {
 
 FieldCatalog catalog() {
     FieldCatalog c;
-    c.add({"aGodown.GodownID", "g.GodownID", FieldType::Integer});
-    c.add({"vwGdnBinCard.GDate", "b.GDate", FieldType::Date});
-    c.add({"aitem.brand", "i.Brand", FieldType::Text});
-    c.add({"aitem.active", "i.Active", FieldType::Boolean});
-    c.add({"LOiArrivalHeader.ahCancelled", "h.ahCancelled", FieldType::Integer});
-    c.add({"loiUserAuditHeader.ghExitedDateTime", "a.ghExitedDateTime", FieldType::DateTime});
-    c.add({"vwLocalUserRightsRptDtls.ModuleCode", "r.ModuleCode", FieldType::Text});
-    c.add({"aItemCategory.ItemCategoryID", "c.ItemCategoryID", FieldType::Integer});
-    c.add({"vwstock.value", "s.stock * i.CostPrice", FieldType::Number});
+    c.add({"aGodown.GodownID", "g.GodownID", FieldType::Integer, {}, {}});
+    c.add({"vwGdnBinCard.GDate", "b.GDate", FieldType::Date, {}, {}});
+    c.add({"aitem.brand", "i.Brand", FieldType::Text, {}, {}});
+    c.add({"aitem.active", "i.Active", FieldType::Boolean, {}, {}});
+    c.add({"LOiArrivalHeader.ahCancelled", "h.ahCancelled", FieldType::Integer, {}, {}});
+    c.add({"loiUserAuditHeader.ghExitedDateTime", "a.ghExitedDateTime", FieldType::DateTime, {}, {}});
+    c.add({"vwLocalUserRightsRptDtls.ModuleCode", "r.ModuleCode", FieldType::Text, {}, {}});
+    c.add({"aItemCategory.ItemCategoryID", "c.ItemCategoryID", FieldType::Integer, {}, {}});
+    c.add({"vwstock.value", "s.stock * i.CostPrice", FieldType::Number, {}, {}});
     return c;
 }
 

@@ -39,8 +39,15 @@ std::optional<double> parseDecimal(std::string_view s) {
     return v;
 }
 
+[[noreturn]] void badValue(const ParameterDecl& decl, std::string_view text, std::string_view expected) {
+    throw QuarnelError(errnum::TypeMismatch, kEngineSource,
+                       fmt::format("The parameter field '{}' has the value '{}', which is not {}", decl.name, text, expected));
+}
+
+}  // namespace
+
 // Year, month and day out of the date texts requests send.
-std::optional<DateTime> parseDate(std::string_view s) {
+std::optional<DateTime> parseRequestDate(std::string_view s) {
     auto num = [&](std::size_t pos, std::size_t len) { return parseWhole<int>(s.substr(pos, len)); };
     std::optional<int> y, m, d;
     if (s.size() == 8 && parseWhole<int>(s)) {  // yyyymmdd
@@ -55,13 +62,6 @@ std::optional<DateTime> parseDate(std::string_view s) {
     if (!date.valid()) return std::nullopt;
     return date;
 }
-
-[[noreturn]] void badValue(const ParameterDecl& decl, std::string_view text, std::string_view expected) {
-    throw QuarnelError(errnum::TypeMismatch, kEngineSource,
-                       fmt::format("The parameter field '{}' has the value '{}', which is not {}", decl.name, text, expected));
-}
-
-}  // namespace
 
 ParameterFieldText splitParameterField(std::string_view text) {
     ParameterFieldText out;
@@ -100,7 +100,7 @@ ParameterValue convertParameterText(const ParameterDecl& decl, std::string_view 
             return out;
         case ParameterType::Integer: return scalar(parseWhole<long long>(t), "a whole number");
         case ParameterType::Number: return scalar(parseDecimal(t), "a number");
-        case ParameterType::Date: return scalar(parseDate(t), "a date such as 2024/03/05");
+        case ParameterType::Date: return scalar(parseRequestDate(t), "a date such as 2024/03/05");
         case ParameterType::IdList: {
             std::string_view rest = t;
             while (!rest.empty()) {

@@ -2,6 +2,7 @@
 // Parameter fields as a request sends them ("name;value;flag", a trailing ";"
 // allowed) and their values once matched to a definition's declarations.
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ struct ParameterFieldText {
 // Splits "name;value;flag". One trailing ";" is dropped; the flag is the last
 // part when it reads true or false, so a value holding ";" stays whole.
 ParameterFieldText splitParameterField(std::string_view text);
+
+// A date as requests write one: 2024/03/05, 2024-03-05, 20240305 or 05/03/2024.
+std::optional<DateTime> parseRequestDate(std::string_view text);
 
 // Converts a value as a request writes it to the declared type: integer,
 // number (decimal point), date (2024/03/05, 2024-03-05, 20240305 or

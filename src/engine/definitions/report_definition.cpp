@@ -225,10 +225,12 @@ private:
             const auto* t = node.as_table();
             if (!t) fail(&node, fmt::format("{} must be a table such as {{ sql = \"...\", type = \"integer\" }}", where));
             if (name.find('.') == std::string::npos) fail(&node, fmt::format("{} must be written table.field", where));
-            onlyKeys(*t, where, {"sql", "type"});
+            onlyKeys(*t, where, {"sql", "type", "label", "names"});
             FormulaField f;
             f.name = name;
             f.sql = text(*t, "sql", where, true);
+            f.label = text(*t, "label", where, false);
+            f.names = text(*t, "names", where, false);
             f.type = choice<FieldType>(*t, "type", where,
                                        {{"integer", FieldType::Integer}, {"number", FieldType::Number},
                                         {"text", FieldType::Text}, {"date", FieldType::Date},
@@ -243,9 +245,11 @@ private:
             const auto where = fmt::format("the parameter '{}'", key.str());
             const auto* t = node.as_table();
             if (!t) fail(&node, fmt::format("{} must be a table such as {{ type = \"text\" }}", where));
-            onlyKeys(*t, where, {"type", "default"});
+            onlyKeys(*t, where, {"type", "default", "selection", "names"});
             ParameterDecl p;
             p.name = std::string(key.str());
+            p.selection = text(*t, "selection", where, false);
+            p.names = text(*t, "names", where, false);
             if (def.findParameter(p.name)) fail(&node, fmt::format("{} is declared twice", where));
             p.type = choice<ParameterType>(*t, "type", where,
                                            {{"text", ParameterType::Text}, {"integer", ParameterType::Integer},
@@ -282,7 +286,8 @@ private:
     }
 
     void readPage(const toml::table& page, PageDef& out) {
-        onlyKeys(page, "[page]", {"size", "orientation", "margin", "font_size", "row_height"});
+        onlyKeys(page, "[page]", {"size", "orientation", "margin", "font_size", "row_height", "wrap_texts"});
+        out.wrapTexts = boolean(page, "wrap_texts", "[page]", false);
         struct Size { double w, h; };
         const Size size = choice<Size>(page, "size", "[page]",
                                        {{"a4", Size{210, 297}}, {"a3", Size{297, 420}}, {"letter", Size{215.9, 279.4}}},

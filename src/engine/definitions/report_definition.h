@@ -27,6 +27,11 @@ struct FormulaField {
     std::string name;  // as declared, "table.field"
     std::string sql;   // the SQL expression behind it
     FieldType type = FieldType::Text;
+    // How the page header's selection line names the field ("Category"), and
+    // a statement giving the name of one of its values bound to "?", so that
+    // a godown id prints as the godown's name.
+    std::string label;
+    std::string names;
 };
 
 // A parameter's value once converted to its declared type. An id list keeps
@@ -40,6 +45,11 @@ struct ParameterDecl {
     std::string name;  // as declared
     ParameterType type = ParameterType::Text;
     std::optional<ParameterValue> defaultValue;
+    // What the selection line says when the parameter narrows the rows (it is
+    // set, not blank and not 0): a text where {value} stands for the value,
+    // named through `names` (as for fields) when one is given.
+    std::string selection;
+    std::string names;
 };
 
 struct ColumnDef {
@@ -86,6 +96,10 @@ struct PageDef {
     double margin = 12;
     double fontSize = 9;  // points
     double rowHeight = 5;  // millimetres
+    // A text too wide for its column goes on over further lines of its row
+    // (the row grows) rather than being shortened: for documents and
+    // summaries, whose every description is read.
+    bool wrapTexts = false;
 };
 
 struct HeaderDef {
@@ -95,6 +109,9 @@ struct HeaderDef {
     std::string user;
     bool printDate = true;
     bool pageNumbers = true;
+    // The rows this run selected, described from the request (set by the
+    // engine, not read from the file); empty: no selection line.
+    std::string selection;
 };
 
 // Formula fields by "table.field", found without regard to case and to the

@@ -78,6 +78,8 @@ public:
     // Bands that must stay on one page with the next one: a group header
     // keeps the headers after it and the first detail row with it.
     int unitLength() const;
+    // The band emit() prints next; only while not atEnd().
+    const Band& next() const { return bands_[static_cast<std::size_t>(phase_)]; }
 
     // Prints the next band: returns it and updates the sums.
     const Band& emit();

@@ -68,7 +68,12 @@ ColumnFit fitAtScale(const std::vector<double>& defined, const std::vector<Colum
         for (auto& w : fit.widths) w *= lineWidth / total;
     }
     std::vector<double> must(n), want(n), least(n);
+    const bool allEmpty = std::all_of(needs.begin(), needs.end(), [](const ColumnNeed& c) { return c.empty; });
     for (std::size_t i = 0; i < n; ++i) {
+        if (needs[i].empty && !allEmpty) {
+            must[i] = want[i] = least[i] = 0;
+            continue;
+        }
         const double whole = needs[i].whole * scale * kSlack;
         const double text = needs[i].text * scale;
         must[i] = whole > 0 ? whole + 2 * padding : 0;
@@ -108,13 +113,20 @@ ColumnFit fitAtScale(const std::vector<double>& defined, const std::vector<Colum
 
 }  // namespace
 
-ColumnFit fitColumns(const std::vector<double>& defined, const std::vector<ColumnNeed>& needs, double lineWidth,
+ColumnFit fitColumns(const std::vector<double>& definedWidths, const std::vector<ColumnNeed>& needs, double lineWidth,
                      double padding) {
+    // Empty columns start from nothing and need nothing; when all are empty
+    // (a report without rows) the page keeps its columns.
+    std::vector<double> defined = definedWidths;
+    const bool allEmpty = std::all_of(needs.begin(), needs.end(), [](const ColumnNeed& n) { return n.empty; });
+    for (std::size_t i = 0; i < defined.size() && !allEmpty; ++i) {
+        if (needs[i].empty) defined[i] = 0;
+    }
     ColumnFit fit = fitAtScale(defined, needs, lineWidth, padding, 1.0);
     if (!fit.widths.empty() || defined.empty()) return fit;
     // The whole texts and the narrowest texts at scale s take s * content + paddings.
     double content = 0;
-    for (const auto& need : needs) content += std::max(need.whole * kSlack, std::min(std::max(need.whole, need.text), kMinTextWidth));
+    for (const auto& need : needs) content += need.empty ? 0.0 : std::max(need.whole * kSlack, std::min(std::max(need.whole, need.text), kMinTextWidth));
     const double paddings = 2 * padding * static_cast<double>(defined.size());
     double scale = content > 0 ? std::clamp((lineWidth - paddings) / content, kSmallestScale, 1.0) : 1.0;
     for (; fit.widths.empty() && scale >= kSmallestScale; scale *= 0.97) fit = fitAtScale(defined, needs, lineWidth, padding, scale);

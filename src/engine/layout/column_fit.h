@@ -3,7 +3,8 @@
 // starting point: a column whose numbers, dates or sums are wider than it
 // gets the room it needs, taken first from free space on the line, then from
 // what other columns do not need, then from text columns (which then shorten
-// their texts with an ellipsis). Only when the numbers alone are wider than
+// their texts with an ellipsis). A column that prints nothing on any row
+// gives all its room away, caption and all. Only when the numbers alone are wider than
 // the line do all texts get smaller.
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace quarnel::engine {
 struct ColumnNeed {
     double whole = 0;  // the widest text that must print whole: numbers, dates, sums
     double text = 0;   // the widest text that may be shortened: texts, the caption
+    bool empty = false;  // no row prints anything in it: it gives its room away
 
     void needWhole(double width) { whole = width > whole ? width : whole; }
     void needText(double width) { text = width > text ? width : text; }

@@ -8,6 +8,7 @@
 #include "common/date_format.h"
 #include "engine/rows/cell_format.h"
 #include "engine/definitions/names.h"
+#include "engine/definitions/selection_text.h"
 
 namespace quarnel::engine {
 
@@ -16,6 +17,7 @@ namespace {
 constexpr double kPadding = 1.0;      // between a column's edge and its text
 constexpr double kGroupIndent = 4.0;  // per group level
 constexpr double kTitleScale = 1.6;   // title line against a body line
+constexpr int kMaxWrapLines = 6;      // of one wrapped text; beyond them it is shortened
 
 // For each printed column, the position of its field among `summed`, or -1.
 std::vector<int> sumsByColumn(const ReportDefinition& def, const std::vector<std::string>& summed) {
@@ -71,6 +73,7 @@ PageLayout::PageLayout(const ReportModel& model, std::vector<Align> aligns) : mo
     if (!model.title.render(nullptr, 0).empty()) y += line_ * kTitleScale;
     if (!model.dateRange.render(nullptr, 0).empty()) y += line_;
     if (!model.department.render(nullptr, 0).empty() || !model.user.render(nullptr, 0).empty()) y += line_;
+    if (!model.def.header.selection.empty()) y += line_;
     if (model.def.header.printDate || model.def.header.pageNumbers) y += line_;
     captionTop_ = y + line_ * 0.5;
     bodyTop_ = captionTop_ + line_ + 1.0;
@@ -88,8 +91,19 @@ void PageLayout::placeColumns(const std::vector<double>& widths) {
 
 void PageLayout::fit(const std::vector<ColumnNeed>& needs) {
     std::vector<double> widths;
-    for (const auto& c : model_.def.columns) widths.push_back(c.width);
-    const ColumnFit fit = fitColumns(widths, needs, contentWidth_, kPadding);
+    for (std::size_t c = 0; c < model_.def.columns.size(); ++c) {
+        // Where texts wrap, figures keep no room beyond their widest one:
+        // it goes to the texts, which then take fewer lines.
+        const bool figures = c < needs.size() && needs[c].whole > 0;
+        widths.push_back(model_.def.page.wrapTexts && figures ? 0 : model_.def.columns[c].width);
+    }
+    std::vector<ColumnNeed> fitted = needs;
+    // Only a document or summary drops a column no line fills: elsewhere its
+    // caption and blank sums still mark where figures would stand.
+    if (!model_.def.page.wrapTexts) {
+        for (auto& need : fitted) need.empty = false;
+    }
+    const ColumnFit fit = fitColumns(widths, fitted, contentWidth_, kPadding);
     fontScale_ = fit.fontScale;
     placeColumns(fit.widths);
 }
@@ -121,7 +135,7 @@ PageContent PageLayout::blankPage(int index) const {
 }
 
 void PageLayout::addText(PageContent& page, PageText text) const {
-    if (text.text.empty()) return;
+    if (text.text.empty() || text.width <= 0) return;  // a column that gave its room away
     if (!text.whole) {
         std::string shown = elideText(text.text, text.width, font(text.style));
         if (shown != text.text) {
@@ -130,6 +144,11 @@ void PageLayout::addText(PageContent& page, PageText text) const {
         }
     }
     page.texts.push_back(std::move(text));
+}
+
+std::string selectionLine(const ReportModel& model) {
+    const auto& selection = model.def.header.selection;
+    return selection.empty() ? std::string() : std::string(kSelectionPrefix) + selection;
 }
 
 std::string pageNumberText(int index, int pageCount) {
@@ -155,6 +174,12 @@ void PageLayout::addPageHeader(PageContent& page, int pageCount, const DateTime&
     full(model_.title.render(nullptr, 0), line_ * kTitleScale, TextStyle::Title);
     full(model_.dateRange.render(nullptr, 0), line_, TextStyle::Heading);
     pair(model_.department.render(nullptr, 0), model_.user.render(nullptr, 0));
+    if (std::string selection = selectionLine(model_); !selection.empty()) {
+        // Shortened visibly when long; the whole text stays searchable and
+        // goes into the exports' document properties.
+        addText(page, pageText(left_, y, contentWidth_, line_, std::move(selection), Align::Left, TextStyle::Normal));
+        y += line_;
+    }
     if (header.printDate || header.pageNumbers) {
         // An empty line keeps the same height when both are off and the line still exists.
         pair(header.printDate ? "Printed on " + datefmt::shortDate(printDate) : std::string(),
@@ -247,6 +272,33 @@ int PageLayout::addHead(PageContent& page, const Checkpoint& start, const Row& u
     return line;
 }
 
+int PageLayout::detailLines(const Row& row) const {
+    if (!model_.def.page.wrapTexts || row.empty()) return 1;
+    int most = 1;
+    for (std::size_t c = 0; c < places_.size(); ++c) {
+        const auto& col = model_.def.columns[c];
+        const Cell cell = typedCell(row[model_.columnIndex[c]], col.type);
+        const double width = places_[c].width - 2 * kPadding;
+        if (cell.kind != Cell::Kind::Text || width <= 0) continue;
+        const std::string text = cellText(cell, col);
+        if (textWidth(text, font(TextStyle::Normal)) <= width) continue;
+        most = std::max(most, static_cast<int>(wrapText(text, width, font(TextStyle::Normal), kMaxWrapLines).size()));
+    }
+    return most;
+}
+
+int PageLayout::bandLines(const Band& band, const Row& row) const {
+    return band.kind == BandKind::Detail ? detailLines(row) : 1;
+}
+
+int PageLayout::unitLines(const BandStream& stream) const {
+    if (stream.atEnd()) return 0;
+    const BandKind kind = stream.next().kind;
+    // A group header's unit ends with the first detail row, which is the upcoming row.
+    const bool endsWithDetail = kind == BandKind::Detail || kind == BandKind::GroupHeader;
+    return stream.unitLength() + (endsWithDetail ? detailLines(stream.upcoming()) - 1 : 0);
+}
+
 void PageLayout::addCarriedForward(PageContent& page, int line, const Accumulators& acc) const {
     addSumLine(page, bodyTop_ + line * line_, {std::string(kCarriedForward), &acc.totals, &totalSums_, {}}, TextStyle::Total);
 }
@@ -258,8 +310,22 @@ void PageLayout::addBand(PageContent& page, int line, const Band& band, const Ro
             for (std::size_t c = 0; c < places_.size(); ++c) {
                 const auto& col = model_.def.columns[c];
                 const Cell cell = typedCell(row[model_.columnIndex[c]], col.type);
-                addText(page, pageText(places_[c].x + kPadding, y, places_[c].width - 2 * kPadding, line_, cellText(cell, col),
-                               aligns_[c], TextStyle::Normal, printsWhole(cell)));
+                const double width = places_[c].width - 2 * kPadding;
+                std::string text = cellText(cell, col);
+                if (model_.def.page.wrapTexts && cell.kind == Cell::Kind::Text && width > 0 &&
+                    textWidth(text, font(TextStyle::Normal)) > width) {
+                    // Each line keeps the whole text, so a search finds it.
+                    const auto lines = wrapText(text, width, font(TextStyle::Normal), kMaxWrapLines);
+                    for (std::size_t k = 0; k < lines.size(); ++k) {
+                        PageText piece = pageText(places_[c].x + kPadding, y + static_cast<double>(k) * line_, width, line_,
+                                                  lines[k], aligns_[c], TextStyle::Normal);
+                        piece.full = text;
+                        addText(page, std::move(piece));
+                    }
+                    continue;
+                }
+                addText(page, pageText(places_[c].x + kPadding, y, width, line_, std::move(text), aligns_[c], TextStyle::Normal,
+                               printsWhole(cell)));
             }
             break;
         case BandKind::GroupHeader: {
@@ -281,6 +347,7 @@ ColumnMeasure::ColumnMeasure(const PageLayout& layout, const ReportModel& model)
     : layout_(layout), model_(model), needs_(model.def.columns.size()), detailNumbers_(model.def.columns.size()) {
     for (std::size_t c = 0; c < needs_.size(); ++c) {
         needs_[c].needText(textWidth(model.def.columns[c].caption, layout.baseFont(TextStyle::Caption)));
+        needs_[c].empty = true;  // until a row prints something in it
     }
 }
 
@@ -290,6 +357,9 @@ void ColumnMeasure::add(const Band& band, const Row& row, const Accumulators& ac
             for (std::size_t c = 0; c < needs_.size(); ++c) {
                 const auto& col = model_.def.columns[c];
                 const Cell cell = typedCell(row[model_.columnIndex[c]], col.type);
+                const bool blank = cell.kind == Cell::Kind::Empty ||
+                                   (cell.kind == Cell::Kind::Text && cell.text.find_first_not_of(' ') == std::string::npos);
+                if (!blank) needs_[c].empty = false;
                 if (cell.kind == Cell::Kind::Number && parseNumberFormat(col.format).decimals >= 0) {
                     auto& r = detailNumbers_[c];
                     r.low = r.any ? std::min(r.low, cell.number) : cell.number;
@@ -316,7 +386,10 @@ void ColumnMeasure::addCarried(const Accumulators& acc) {
 void ColumnMeasure::addSums(const SumLine& line, TextStyle style) {
     const auto& sumOfColumn = *line.sumOfColumn;
     for (std::size_t c = 0; c < sumOfColumn.size(); ++c) {
-        if (sumOfColumn[c] >= 0) needs_[c].needWhole(textWidth(layout_.sumText((*line.sums)[sumOfColumn[c]], c), layout_.baseFont(style)));
+        if (sumOfColumn[c] < 0) continue;
+        const std::string text = layout_.sumText((*line.sums)[sumOfColumn[c]], c);
+        if (!text.empty()) needs_[c].empty = false;
+        needs_[c].needWhole(textWidth(text, layout_.baseFont(style)));
     }
 }
 

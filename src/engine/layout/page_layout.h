@@ -62,6 +62,10 @@ struct SumLine {
     std::string splitValue;                        // the split field's value of a split line
 };
 
+// "Selection: ..." as the page header prints it (unshortened); empty when the
+// run describes no selection.
+std::string selectionLine(const ReportModel& model);
+
 // "Page 3 of 41"; "Page 3" while the count (0) is not known yet.
 std::string pageNumberText(int index, int pageCount);
 
@@ -79,6 +83,11 @@ public:
     // and the line kept free at its foot for the carried-forward sums.
     int headLines(const Checkpoint& start, int pageIndex) const;
     int footLines() const { return model_.carriesForward() ? 1 : 0; }
+    // Lines a band takes: more than one only for a detail row whose texts
+    // wrap. unitLines: the lines of the bands that must start a page together
+    // from the stream's next band on.
+    int bandLines(const Band& band, const Row& row) const;
+    int unitLines(const BandStream& stream) const;
 
     PageContent blankPage(int index) const;
     void addPageHeader(PageContent& page, int pageCount, const DateTime& printDate) const;
@@ -111,6 +120,7 @@ public:
 
 private:
     void addText(PageContent& page, PageText text) const;
+    int detailLines(const Row& row) const;
     void addSumLine(PageContent& page, double y, const SumLine& line, TextStyle style) const;
     void placeColumns(const std::vector<double>& widths);
 

@@ -35,6 +35,27 @@ bool combining(char32_t c) { return (c >= 0x300 && c <= 0x36F) || c == 0x200D ||
 
 double toMillimetres(double units, const FontSpec& font) { return units / kUnitsPerEm * font.points * kMillimetresPerPoint; }
 
+// Bytes of the longest start of `text` (whole characters with the marks that
+// follow them) that fits `width`; with atLeastOne, one character even when
+// it does not fit, so that breaking a line always moves on.
+std::size_t fittingPrefix(std::string_view text, double width, const FontSpec& font, bool atLeastOne) {
+    double used = 0;
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        double cluster = toMillimetres(advance(nextChar(text, i), font.bold), font);
+        for (std::size_t j = i; j < text.size();) {
+            const char32_t c = nextChar(text, j);
+            if (!combining(c)) break;
+            cluster += toMillimetres(advance(c, font.bold), font);
+            i = j;
+        }
+        if (used + cluster > width && !(atLeastOne && keep == 0)) break;
+        used += cluster;
+        keep = i;
+    }
+    return keep;
+}
+
 }  // namespace
 
 double textWidth(std::string_view utf8, const FontSpec& font) {
@@ -45,25 +66,34 @@ double textWidth(std::string_view utf8, const FontSpec& font) {
 
 std::string elideText(std::string_view utf8, double width, const FontSpec& font) {
     if (textWidth(utf8, font) <= width) return std::string(utf8);
-    const double room = width - textWidth(kEllipsis, font);
-    double used = 0;
-    std::size_t keep = 0;  // bytes of whole characters that fit
-    for (std::size_t i = 0; i < utf8.size();) {
-        // A letter goes together with the marks that follow it.
-        double cluster = toMillimetres(advance(nextChar(utf8, i), font.bold), font);
-        for (std::size_t j = i; j < utf8.size();) {
-            const char32_t c = nextChar(utf8, j);
-            if (!combining(c)) break;
-            cluster += toMillimetres(advance(c, font.bold), font);
-            i = j;
-        }
-        if (used + cluster > room) break;
-        used += cluster;
-        keep = i;
-    }
+    std::size_t keep = fittingPrefix(utf8, width - textWidth(kEllipsis, font), font, false);
     // Blanks before the ellipsis would make it look like a separate word.
     while (keep > 0 && utf8[keep - 1] == ' ') --keep;
     return std::string(utf8.substr(0, keep)) + std::string(kEllipsis);
+}
+
+std::vector<std::string> wrapText(std::string_view utf8, double width, const FontSpec& font, int maxLines) {
+    std::vector<std::string> lines;
+    std::string_view rest = utf8;
+    while (!rest.empty() && static_cast<int>(lines.size()) < maxLines) {
+        while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+        while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+        if (rest.empty()) break;
+        if (static_cast<int>(lines.size()) + 1 == maxLines || textWidth(rest, font) <= width) {
+            lines.push_back(elideText(rest, width, font));
+            break;
+        }
+        // The last blank before the line is full; none: the word itself is broken.
+        std::size_t cut = fittingPrefix(rest, width, font, true);
+        const std::size_t blank = rest.substr(0, cut + 1).rfind(' ');
+        if (blank != std::string_view::npos && blank > 0) cut = blank;
+        std::string_view line = rest.substr(0, cut);
+        while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+        lines.emplace_back(line);
+        rest.remove_prefix(cut);
+    }
+    if (lines.empty()) lines.emplace_back();
+    return lines;
 }
 
 }  // namespace quarnel::engine

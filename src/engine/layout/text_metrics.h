@@ -6,6 +6,7 @@
 // lay pages out without a toolkit.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarnel::engine {
 
@@ -22,6 +23,11 @@ double textWidth(std::string_view utf8, const FontSpec& font);
 // start (whole characters, combining marks kept with their letter) followed
 // by "…", or just "…" when nothing more fits.
 std::string elideText(std::string_view utf8, double width, const FontSpec& font);
+
+// The text in lines of at most `width` millimetres, broken between words (a
+// word wider than a line is broken between its characters). At most
+// `maxLines` lines; text beyond them ends the last line with "…".
+std::vector<std::string> wrapText(std::string_view utf8, double width, const FontSpec& font, int maxLines);
 
 inline constexpr std::string_view kEllipsis = "\u2026";
 

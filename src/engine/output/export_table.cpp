@@ -17,6 +17,28 @@ std::string exportLineName(ExportLineKind kind) {
     return {};
 }
 
+namespace {
+
+// Captions a table is imported by must differ: a group key named like a
+// printed column ("Status") says it is the group's; any still alike are numbered.
+void uniqueCaptions(std::vector<ExportColumn>& columns) {
+    auto takenBefore = [&](const std::string& caption, std::size_t end, std::size_t skip) {
+        for (std::size_t k = 0; k < end; ++k) {
+            if (k != skip && foldName(columns[k].caption) == foldName(caption)) return true;
+        }
+        return false;
+    };
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c].printed < 0 && takenBefore(columns[c].caption, columns.size(), c)) columns[c].caption += " (group)";
+    }
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const std::string base = columns[c].caption;
+        for (int n = 2; takenBefore(columns[c].caption, c, c); ++n) columns[c].caption = base + " " + std::to_string(n);
+    }
+}
+
+}  // namespace
+
 std::vector<ExportColumn> exportColumns(const ReportModel& model) {
     std::vector<ExportColumn> out;
     auto taken = [&](int slot) {
@@ -31,6 +53,12 @@ std::vector<ExportColumn> exportColumns(const ReportModel& model) {
         c.def.caption = c.caption;
         c.def.field = c.caption;
         c.def.format = format;
+        // A key a header prints as a date ({ArrivalDate:date}) is a date in
+        // the table too, whatever type the database returned it as.
+        if (!format.empty() && format.find_first_of("0#") == std::string::npos) {
+            c.def.type = ColumnType::Date;
+            if (foldName(format) == "date") c.def.format.clear();
+        }
         c.groupLevel = level;
         out.push_back(std::move(c));
     };
@@ -46,6 +74,7 @@ std::vector<ExportColumn> exportColumns(const ReportModel& model) {
         col.printed = static_cast<int>(c);
         out.push_back(std::move(col));
     }
+    uniqueCaptions(out);
     return out;
 }
 

@@ -68,6 +68,7 @@ public:
         const auto range = model.dateRange.render(nullptr, 0);
         if (!range.empty()) out_ += "<p class=\"range\">" + escapeHtml(range) + "</p>\n";
         meta(model.department.render(nullptr, 0), model.user.render(nullptr, 0));
+        if (const auto selection = selectionLine(model); !selection.empty()) meta(selection, "");
         if (model.def.header.printDate) meta("Printed on " + datefmt::shortDate(doc_.printDate()), "");
         out_ += "<table><thead><tr>";
         for (std::size_t c = 0; c < model.def.columns.size(); ++c) {

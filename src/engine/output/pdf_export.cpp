@@ -34,7 +34,7 @@ void writePdf(ReportDocument& document, AtomicFile& file, bool background) {
     std::FILE* stream = file.stream();
     PdfWriter writer([&](std::string_view bytes) {
         if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) file.fail(std::strerror(errno));
-    }, regular, bold, {document.title(), document.printDate(), background});
+    }, regular, bold, {document.title(), document.printDate(), selectionLine(document.model()), background});
     for (int i = 0; i < document.pageCount(); ++i) writer.addPage(document.page(i));
     writer.finish();
 }

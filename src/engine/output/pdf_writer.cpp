@@ -392,8 +392,9 @@ void PdfWriter::finish() {
     beginObject(kCatalog);
     put(fmt::format("{} 0 obj\n<< /Type /Catalog /Pages {} 0 R >>\nendobj\n", kCatalog, kPageTree));
     beginObject(kInfo);
-    put(fmt::format("{} 0 obj\n<< /Title {} /Creator (quarnel) /Producer (quarnel) /CreationDate ({}) >>\nendobj\n",
-                    kInfo, pdfText(options_.title), pdfDate(options_.created)));
+    const std::string subject = options_.subject.empty() ? std::string() : " /Subject " + pdfText(options_.subject);
+    put(fmt::format("{} 0 obj\n<< /Title {}{} /Creator (quarnel) /Producer (quarnel) /CreationDate ({}) >>\nendobj\n",
+                    kInfo, pdfText(options_.title), subject, pdfDate(options_.created)));
 
     const std::uint64_t xref = offset_;
     std::string table = fmt::format("xref\n0 {}\n0000000000 65535 f \n", offsets_.size() + 1);

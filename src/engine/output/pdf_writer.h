@@ -29,6 +29,9 @@ public:
     struct Options {
         std::string title;
         DateTime created;
+        // The document information's subject: the whole selection line, which
+        // a page may print shortened.
+        std::string subject;
         // Compress and write pages on a second thread while the next page is
         // laid out. The bytes written are the same either way.
         bool background = false;

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -26,22 +27,46 @@ namespace quarnel::engine {
 
 namespace {
 
-// Sheet names: at most 31 characters, none of []:*?/\.
+std::size_t utf8Length(std::string_view s) {
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Bytes of the first n characters of s.
+std::size_t bytesOfFirst(std::string_view s, std::size_t n) {
+    std::size_t i = 0;
+    for (std::size_t chars = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && chars++ == n) break;
+    }
+    return i;
+}
+
+// Sheet names: at most 31 characters, none of []:*?/\, no blanks or
+// apostrophes at either end; a longer title is shortened at a word.
 std::string sheetName(const std::string& title, int part) {
     std::string name;
     for (char c : title) {
         if (std::string_view("[]:*?/\\").find(c) == std::string_view::npos) name += c;
     }
-    // Nor may it start or end with an apostrophe.
-    while (!name.empty() && name.front() == '\'') name.erase(0, 1);
-    while (!name.empty() && name.back() == '\'') name.pop_back();
-    if (name.find_first_not_of(' ') == std::string::npos) name = "Report";
+    auto trimEnds = [](std::string& s) {
+        const auto first = s.find_first_not_of(" '");
+        if (first == std::string::npos) {
+            s.clear();
+            return;
+        }
+        s = s.substr(first, s.find_last_not_of(" '") - first + 1);
+    };
+    trimEnds(name);
+    if (name.empty()) name = "Report";
     const std::string suffix = part > 1 ? fmt::format(" ({})", part) : "";
-    std::size_t keep = 31 - suffix.size();
-    if (name.size() > keep) {
-        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;  // not inside a UTF-8 character
+    const std::size_t room = 31 - suffix.size();
+    if (utf8Length(name) > room) {
+        std::size_t keep = bytesOfFirst(name, room);
+        // The last blank within them ends the last whole word; a single long word is cut.
+        const std::size_t blank = name.substr(0, keep + 1).rfind(' ');
+        if (blank != std::string::npos && blank > 0) keep = blank;
         name.resize(keep);
-        while (!name.empty() && name.back() == '\'') name.pop_back();
+        trimEnds(name);
+        if (name.empty()) name = "Report";
     }
     return name + suffix;
 }
@@ -165,6 +190,7 @@ void exportXlsx(ReportDocument& document, AtomicFile& file) {
         formats.push_back(f);
     }
 
+    const std::string selection = selectionLine(document.model());
     const std::string title = document.title().empty() ? document.model().def.displayName() : document.title();
     const auto first = static_cast<lxw_col_t>(1);                       // column of the first table column
     const auto captionCol = static_cast<lxw_col_t>(columns.size() + 1);  // the "Caption" column
@@ -179,6 +205,9 @@ void exportXlsx(ReportDocument& document, AtomicFile& file) {
         if (!sheet) file.fail("the worksheet could not be added");
         check(worksheet_set_column(sheet, 0, 0, 13, nullptr));
         check(worksheet_write_string(sheet, 0, 0, "Line", bold));
+        // The selection goes beside the table, not into it, so the captions
+        // stay the first row that imports and filters read.
+        if (!selection.empty()) check(worksheet_write_comment(sheet, 0, 0, sheetText(selection, notes).c_str()));
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const auto col = static_cast<lxw_col_t>(first + c);
             // Width in characters of the default font, about two per millimetre.

@@ -46,8 +46,26 @@ std::pair<std::string, std::string> nameAndFormat(const std::string& inside) {
 
 bool isNumberPattern(std::string_view format) { return format.find_first_of("0#") != std::string_view::npos; }
 
-// A value in a mark's format: a number pattern, a date pattern, or "date" for the short date setting.
+// A text with dates in it ("2025/04/01 To 2026/03/31") with each date in the
+// short date setting and every other word as it stands.
+std::string shortDatesIn(const std::string& text) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t end = std::min(text.find(' ', i), text.size());
+        const std::string_view word(text.data() + i, end - i);
+        const auto date = parseRequestDate(word);
+        out += date ? datefmt::shortDate(*date) : std::string(word);
+        if (end < text.size()) out += ' ';
+        i = end + 1;
+    }
+    return out;
+}
+
+// A value in a mark's format: a number pattern, a date pattern, "date" for
+// the short date setting, or "dates" for a text whose dates print in it.
 std::string formatted(const db::Value& v, const std::string& format) {
+    if (foldName(format) == "dates") return shortDatesIn(v.toText());
     if (isNumberPattern(format)) {
         const Cell c = typedCell(v, ColumnType::Number);
         return c.kind == Cell::Kind::Number ? formatNumber(c.number, parseNumberFormat(format)) : v.toText();

@@ -49,6 +49,10 @@ struct ReportDocument::Impl {
     // The count pass over stream, publishing pages as it goes. keepFirst:
     // keep the bands of page 0.
     void count(BandStream& stream, const PageLayout& layout, std::vector<KeptBand>* firstBands);
+    // Cuts the bands of stream into pages with layout's line counts,
+    // publishing pages as it goes; measureBands: measure them on the way.
+    void paginate(BandStream& stream, const PageLayout& layout, ColumnMeasure* measure, std::vector<KeptBand>* firstBands,
+                  bool measureBands = true);
     void countOnThread(CountOpener open);
     void settleFirstPage(std::unique_ptr<db::Recordset> firstRows, long limit);
     // The widths so far, and the final ones once counted.
@@ -176,6 +180,8 @@ std::shared_ptr<ReportDocument> ReportDocument::start(ReportDefinition def, Para
                                                       std::shared_ptr<const RowSource> firstPage,
                                                       CountOpener openForCount, DateTime printDate,
                                                       std::shared_ptr<RunControl> control) {
+    // Rows whose texts wrap are paged only once every width is known.
+    if (def.page.wrapTexts) return build(std::move(def), std::move(params), std::move(source), printDate, std::move(control));
     const long limit = firstPageRows(def);
     auto rs = firstPage->open();
     auto kept = std::make_shared<KeptRows>(columnNamesOf(*rs));
@@ -275,6 +281,33 @@ void ReportDocument::Impl::countOnThread(CountOpener open) {
 
 void ReportDocument::Impl::count(BandStream& stream, const PageLayout& layout, std::vector<KeptBand>* firstBands) {
     ColumnMeasure measure(layout, model_);
+    if (!model_.def.page.wrapTexts) {
+        paginate(stream, layout, &measure, firstBands);
+        return;
+    }
+    // How many lines a wrapped text takes depends on its column's width,
+    // which depends on every row: the rows are measured first, then paged
+    // again from the kept rows with the widths they settle.
+    long sinceCheck = 0;
+    while (!stream.atEnd()) {
+        const Band& band = stream.emit();
+        measure.add(band, stream.row(), stream.acc());
+        if (++sinceCheck >= kStopCheckRows) {
+            sinceCheck = 0;
+            control_->check();
+        }
+    }
+    kept_->finish(true);
+    PageLayout fitted(model_, aligns_);
+    fitted.fit(measure.needs());
+    BandStream again(model_, *source_, model_.allSlots);
+    again.restart();
+    paginate(again, fitted, &measure, firstBands, false);
+}
+
+void ReportDocument::Impl::paginate(BandStream& stream, const PageLayout& layout, ColumnMeasure* measureRows,
+                                    std::vector<KeptBand>* firstBands, bool measureBands) {
+    ColumnMeasure& measure = *measureRows;
     const int capacity = layout.linesPerPage() - layout.footLines();
     std::vector<Checkpoint> starts{stream.checkpoint()};
     std::vector<OutlineEntry> outline;
@@ -309,7 +342,7 @@ void ReportDocument::Impl::count(BandStream& stream, const PageLayout& layout, s
     int head = 0, line = 0;
     long sinceCheck = 0;
     while (!stream.atEnd()) {
-        if (line > head && line + stream.unitLength() > capacity) {
+        if (line > head && line + layout.unitLines(stream) > capacity) {
             if (model_.carriesForward()) measure.addCarried(stream.acc());
             starts.push_back(stream.checkpoint());
             line = head = layout.headLines(starts.back(), static_cast<int>(starts.size()) - 1);
@@ -317,12 +350,12 @@ void ReportDocument::Impl::count(BandStream& stream, const PageLayout& layout, s
         }
         const Band& band = stream.emit();
         const int pageIndex = static_cast<int>(starts.size()) - 1;
-        measure.add(band, stream.row(), stream.acc());
+        if (measureBands) measure.add(band, stream.row(), stream.acc());
         if (pageIndex == 0 && firstBands) firstBands->push_back({band, stream.row(), stream.acc()});
         if (band.kind == BandKind::GroupHeader && outline.size() < kOutlineLimit) {
             outline.push_back({band.level, layout.groupHeaderText(band.level, stream.row()), pageIndex});
         }
-        ++line;
+        line += layout.bandLines(band, stream.row());
         if (++sinceCheck >= kStopCheckRows) {
             sinceCheck = 0;
             control_->check();
@@ -447,7 +480,8 @@ PageContent ReportDocument::page(int index) {
     if (index == 0) {
         for (const auto& kept : d.firstBands_) {
             const std::size_t before = content.texts.size();
-            d.layout_->addBand(content, line++, kept.band, kept.row, kept.acc);
+            d.layout_->addBand(content, line, kept.band, kept.row, kept.acc);
+            line += d.layout_->bandLines(kept.band, kept.row);
             notePageLine(content, before, kept.band, kept.row);
         }
     } else {
@@ -457,7 +491,8 @@ PageContent ReportDocument::page(int index) {
         while (!d.reader_->atEnd() && (last || !next || !(d.reader_->position() == next->at))) {
             const Band& band = d.reader_->emit();
             const std::size_t before = content.texts.size();
-            d.layout_->addBand(content, line++, band, d.reader_->row(), d.reader_->acc());
+            d.layout_->addBand(content, line, band, d.reader_->row(), d.reader_->acc());
+            line += d.layout_->bandLines(band, d.reader_->row());
             notePageLine(content, before, band, d.reader_->row());
         }
     }
