@@ -107,6 +107,8 @@ std::string serverSchemaDdl(std::string_view sqliteDdl) {
             out += "citext";
         } else if (t.isWord("INTEGER")) {
             out += "bigint";
+        } else if (t.isWord("DATETIME")) {
+            out += "timestamp";
         } else if (t.isWord("REAL")) {
             out += "double precision";
         } else {
@@ -133,6 +135,35 @@ std::vector<std::string> splitStatements(std::string_view script) {
     }
     push();
     return statements;
+}
+
+namespace {
+
+long long countOf(db::OdbcBackend& server, const std::string& sql) {
+    return server.open(sql, db::CursorType::ForwardOnly, {})->field(0).toInteger();
+}
+
+}  // namespace
+
+void ensureCitextExtension(db::OdbcBackend& server) {
+    if (countOf(server, "SELECT count(*) FROM pg_extension WHERE extname = 'citext'") > 0) return;
+    if (countOf(server, "SELECT count(*) FROM pg_available_extensions WHERE name = 'citext'") == 0) {
+        throw QuarnelError(errnum::DatabaseError, kSource,
+                           fmt::format("The demo tables need the citext extension, which {} does not have: install the "
+                                       "server's contrib package (postgresql-contrib on Debian) and run demo-db again",
+                                       server.describe()));
+    }
+    // A role that owns the database (or holds CREATE on it) may create this
+    // trusted extension itself; any other needs a superuser once.
+    try {
+        server.run("CREATE EXTENSION IF NOT EXISTS citext");
+    } catch (const QuarnelError& e) {
+        throw QuarnelError(errnum::DatabaseError, kSource,
+                           fmt::format("The demo tables need the citext extension, which this role may not create in {}: "
+                                       "a superuser must run \"CREATE EXTENSION citext;\" in that database, then run "
+                                       "demo-db again (the server said: {})",
+                                       server.describe(), e.description()));
+    }
 }
 
 namespace {
@@ -173,6 +204,7 @@ LoadTarget openTarget(const std::string& connection, bool replace, const std::fu
                                fmt::format("{} already holds a demo world: give --force to replace it", server->describe()));
         }
     }
+    ensureCitextExtension(*server);
     try {
         auto copy = std::make_unique<PgCopySession>(connection);
         return LoadTarget(nullptr, std::move(copy));

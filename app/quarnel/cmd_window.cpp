@@ -7,7 +7,8 @@
 // --lookup-text), --drill-screenshot of the bin card or document the
 // preview's first line that leads somewhere opens, and --quit (or any
 // picture) closes everything afterwards, so a script never waits on a window
-// nobody closes.
+// nobody closes. --reading-screenshot saves a picture of the "Reading the
+// report" window as a slow read shows it.
 #include <iostream>
 
 #include "app/quarnel/commands.h"
@@ -20,13 +21,17 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <exception>
 #include <optional>
+#include <thread>
 
 #include "common/error.h"
 #include "entry/cls_quarnel.h"
 #include "forms/form.h"
 #include "engine/run/report_document.h"
+#include "engine/rows/run_control.h"
+#include "qt/reading_wait.h"
 #include "qt/drill_down.h"
 #include "qt/form_view.h"
 #include "qt/qt_host.h"
@@ -51,6 +56,7 @@ struct WindowOptions {
     std::string lookupScreenshot;
     std::string lookupText;
     std::string drillScreenshot;
+    std::string readingScreenshot;
     bool ok = false;
     bool quit = false;
 
@@ -58,7 +64,7 @@ struct WindowOptions {
     // A script that takes pictures or asks to quit closes everything once done.
     bool closesAfterwards() const {
         return quit || !screenshot.empty() || !previewScreenshot.empty() || !lookupScreenshot.empty() ||
-               !drillScreenshot.empty();
+               !drillScreenshot.empty() || !readingScreenshot.empty();
     }
 };
 
@@ -71,6 +77,36 @@ void savePicture(QWidget& widget, const std::string& path) {
     if (!widget.grab().save(QString::fromStdString(path), "PNG")) {
         throw QuarnelError(errnum::PathNotFound, kCommand, "cannot write the picture " + path);
     }
+}
+
+// The "Reading the report" window over the report window, as a read that
+// takes a while shows it: the work here waits until the picture is taken,
+// then is stopped.
+void pictureOfReading(const std::string& path) {
+    engine::RunControl control;
+    std::exception_ptr failure;
+    QTimer::singleShot(1000, [&] {
+        try {
+            QWidget* reading = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QStringLiteral("readingReport") && w->isVisible()) reading = w;
+            if (!reading) throw QuarnelError(errnum::InvalidProcedureCall, kCommand, "the reading window did not come up");
+            savePicture(*reading, path);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        control.stop();
+    });
+    try {
+        qt::runWhileShowingStop(
+            [&] {
+                while (!control.stopRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            },
+            control);
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 // While a script presses OK nobody is there to answer a message box (such as
@@ -146,6 +182,7 @@ void actOnScreen(forms::Form& window, qt::FormView& view, const WindowOptions& o
         else applyKey(window, action.control, action.value);
     }
     if (!o.screenshot.empty()) savePicture(view, o.screenshot);
+    if (!o.readingScreenshot.empty()) pictureOfReading(o.readingScreenshot);
     if (!o.lookupScreenshot.empty()) window["cmdBarcode"].click();
     if (o.pressesOk()) {
         QPointer<qt::ReportPreview> preview = pressOk(view, o.closesAfterwards());
@@ -240,6 +277,8 @@ const RegisterCommand registered{{[](CLI::App& app) -> std::function<int()> {
     sub->add_option("--lookup-text", options->lookupText, "Text the item lookup fetches before its picture");
     sub->add_option("--drill-screenshot", options->drillScreenshot,
                     "Press OK, open the preview's first item or document line and save a PNG of what it opens");
+    sub->add_option("--reading-screenshot", options->readingScreenshot,
+                    "Save a PNG of the \"Reading the report\" window a slow read shows, then close everything");
     sub->add_flag("--quit", options->quit,
                   "Close everything once done (message boxes are answered and echoed on the error output)");
     return [options] { return runWindow(*options); };

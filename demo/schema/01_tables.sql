@@ -1,6 +1,7 @@
 -- Demo database: the tables of the suite database that the inventory reports
--- read. Dates are ISO text 'YYYY-MM-DD' (with ' HH:MM:SS' where the time of day
--- matters). Column names are spelled as the windows and report formulas use
+-- read. Dates are declared DATE, or DATETIME where the time of day matters,
+-- and hold ISO text 'YYYY-MM-DD' (with ' HH:MM:SS' for a DATETIME); a reader
+-- takes their values as dates, as a server's date types give them. Column names are spelled as the windows and report formulas use
 -- them; SQLite compares names without regard to case, so "aGodown", "agodown"
 -- and "AGODOWN" are one table. Secondary indexes are created after the data
 -- is loaded (02_indexes.sql), views last (03_views.sql).
@@ -10,7 +11,7 @@
 -- ignores letter case, as the suite's server does. quarnel gives NOCASE the
 -- server's full rule on its own connections (Müller = MÜLLER); the sqlite3
 -- shell reads the file with its own NOCASE, which folds ASCII letters only.
--- Dates and internal keys stay plain TEXT. An index over a NOCASE column names
+-- Internal keys stay plain TEXT. An index over a NOCASE column names
 -- COLLATE BINARY (02_indexes.sql), so its order means the same to both.
 --
 -- Where two tables meet in one statement with unqualified column names (the
@@ -44,7 +45,7 @@ CREATE TABLE ExchangeRateDetail (
     ExchangeRateId INTEGER PRIMARY KEY,
     CompanyId      INTEGER NOT NULL,
     CurrencyId     INTEGER NOT NULL,
-    RateDate       TEXT NOT NULL,
+    RateDate       DATE NOT NULL,
     BuyingRate     REAL NOT NULL,
     SellingRate    REAL NOT NULL
 );
@@ -192,7 +193,7 @@ CREATE TABLE agodownDetail (
 CREATE TABLE aShipment (
     ShipmentID   INTEGER PRIMARY KEY,
     ShipmentNo   TEXT COLLATE NOCASE NOT NULL,
-    ShipmentDate TEXT NOT NULL,
+    ShipmentDate DATE NOT NULL,
     Remarks      TEXT COLLATE NOCASE
 );
 
@@ -207,7 +208,7 @@ CREATE TABLE MOiGodownStock (
     gsStock      REAL NOT NULL,
     gsBadStock   REAL NOT NULL,
     gsCostPrice  REAL NOT NULL,
-    gsExpiryDate TEXT
+    gsExpiryDate DATE
 );
 
 -- Serial numbers of the items that carry them: 'S' in stock, 'I' issued.
@@ -219,8 +220,8 @@ CREATE TABLE MOiItemSerialNo (
     snShipmentID   INTEGER NOT NULL,
     snLocationID   INTEGER,
     snStatus       TEXT COLLATE NOCASE NOT NULL,
-    snReceivedDate TEXT NOT NULL,
-    snIssuedDate   TEXT,
+    snReceivedDate DATE NOT NULL,
+    snIssuedDate   DATE,
     snIssuedTo     TEXT COLLATE NOCASE
 );
 
@@ -237,7 +238,7 @@ CREATE TABLE loiStockLedger (
     slItemID      INTEGER NOT NULL,
     slLocationID  INTEGER NOT NULL,
     slShipmentID  INTEGER NOT NULL,
-    slDate        TEXT NOT NULL,
+    slDate        DATE NOT NULL,
     slTransType   TEXT COLLATE NOCASE NOT NULL,
     slTransID     INTEGER NOT NULL,
     slQty         REAL NOT NULL,
@@ -264,7 +265,7 @@ CREATE TABLE aTransactionType (
 CREATE TABLE LOiArrivalHeader (
     ahArrivalID     INTEGER PRIMARY KEY,
     ahArrivalNo     TEXT COLLATE NOCASE NOT NULL,
-    ahArrivalDate   TEXT NOT NULL,
+    ahArrivalDate   DATE NOT NULL,
     ahArrivalType   TEXT COLLATE NOCASE NOT NULL,
     ahLocalGodownID INTEGER NOT NULL,
     ahGodownID      INTEGER,
@@ -279,7 +280,7 @@ CREATE TABLE LOiArrivalHeader (
 CREATE TABLE ahqissuenoteheader (
     inhIssueNoteID INTEGER PRIMARY KEY,
     inhIssueNoteNo TEXT COLLATE NOCASE NOT NULL,
-    inhIssueDate   TEXT NOT NULL,
+    inhIssueDate   DATE NOT NULL,
     INHGodownID    INTEGER NOT NULL,
     inhRemarks     TEXT COLLATE NOCASE
 );
@@ -287,7 +288,7 @@ CREATE TABLE ahqissuenoteheader (
 CREATE TABLE MEiDespatchToShopheader (
     dhDespatchID  INTEGER PRIMARY KEY,
     dhDespatchNo  TEXT COLLATE NOCASE NOT NULL,
-    dhDespatchDate TEXT NOT NULL,
+    dhDespatchDate DATE NOT NULL,
     dhGodownID    INTEGER NOT NULL,
     dhShopID      INTEGER NOT NULL,
     dhIssueNoteID INTEGER,
@@ -299,7 +300,7 @@ CREATE TABLE MEiDespatchToShopheader (
 CREATE TABLE MEiSpecialDespatchToShopheader (
     dhDespatchID   INTEGER PRIMARY KEY,
     dhDespatchNo   TEXT COLLATE NOCASE NOT NULL,
-    dhDespatchDate TEXT NOT NULL,
+    dhDespatchDate DATE NOT NULL,
     dhGodownID     INTEGER NOT NULL,
     dhShopID       INTEGER NOT NULL,
     dhRemarks      TEXT COLLATE NOCASE,
@@ -312,7 +313,7 @@ CREATE TABLE MEiSpecialDespatchToShopheader (
 CREATE TABLE LoiwriteoffHeader (
     whID        INTEGER PRIMARY KEY,
     whNo        TEXT COLLATE NOCASE NOT NULL,
-    whDate      TEXT NOT NULL,
+    whDate      DATE NOT NULL,
     whType      TEXT COLLATE NOCASE NOT NULL,
     whGodownID  INTEGER NOT NULL,
     whUserName  TEXT COLLATE NOCASE,
@@ -324,7 +325,7 @@ CREATE TABLE LoiwriteoffHeader (
 CREATE TABLE MEiGodownTransferheader (
     gthDespatchID   INTEGER PRIMARY KEY,
     gthDespatchNo   TEXT COLLATE NOCASE NOT NULL,
-    gthDespatchDate TEXT NOT NULL,
+    gthDespatchDate DATE NOT NULL,
     gthFromGodownID INTEGER NOT NULL,
     gthToGodownID   INTEGER NOT NULL,
     gthRemarks      TEXT COLLATE NOCASE,
@@ -336,7 +337,7 @@ CREATE TABLE MEiGodownTransferheader (
 CREATE TABLE loiStockVerificationHeader (
     svhID             INTEGER PRIMARY KEY,
     svhNo             TEXT COLLATE NOCASE NOT NULL,
-    svhDate           TEXT NOT NULL,
+    svhDate           DATE NOT NULL,
     svhGodownID       INTEGER NOT NULL,
     svhType           TEXT COLLATE NOCASE NOT NULL,
     svhVerificationBy TEXT COLLATE NOCASE,
@@ -347,7 +348,7 @@ CREATE TABLE loiStockVerificationHeader (
 CREATE TABLE LOiDamageClearingHeader (
     dchClearingID     INTEGER PRIMARY KEY,
     dchClearingNo     TEXT COLLATE NOCASE NOT NULL,
-    dchClearingDate   TEXT NOT NULL,
+    dchClearingDate   DATE NOT NULL,
     dchGodownID       INTEGER NOT NULL,
     dchClearingDoneBy TEXT COLLATE NOCASE,
     dchRemarks        TEXT COLLATE NOCASE,
@@ -357,7 +358,7 @@ CREATE TABLE LOiDamageClearingHeader (
 CREATE TABLE LoiItemSplitHeader (
     ishID        INTEGER PRIMARY KEY,
     ishNo        TEXT COLLATE NOCASE NOT NULL,
-    ishDate      TEXT NOT NULL,
+    ishDate      DATE NOT NULL,
     ishGodownID  INTEGER NOT NULL,
     ishRemarks   TEXT COLLATE NOCASE,
     ishCancelled INTEGER NOT NULL DEFAULT 0
@@ -367,7 +368,7 @@ CREATE TABLE LoiItemSplitHeader (
 CREATE TABLE loiStockRecovery (
     srID          INTEGER PRIMARY KEY,
     srNo          TEXT COLLATE NOCASE NOT NULL,
-    srDate        TEXT NOT NULL,
+    srDate        DATE NOT NULL,
     srGodownID    INTEGER NOT NULL,
     srItemID      INTEGER NOT NULL,
     srLocationID  INTEGER NOT NULL,
@@ -417,8 +418,8 @@ CREATE TABLE loiUserAuditHeader (
     ghUserFullName    TEXT COLLATE NOCASE,
     ghGodownId        INTEGER NOT NULL,
     ghInterfaceId     INTEGER NOT NULL,
-    ghLoggedDateTime  TEXT NOT NULL,
-    ghExitedDateTime  TEXT NOT NULL,
+    ghLoggedDateTime  DATETIME NOT NULL,
+    ghExitedDateTime  DATETIME NOT NULL,
     ghMachineName     TEXT COLLATE NOCASE
 );
 
@@ -427,7 +428,7 @@ CREATE TABLE loiUserAuditDetail (
     gdGhID       INTEGER NOT NULL,
     gdAction     TEXT COLLATE NOCASE NOT NULL,
     gdDocumentNo TEXT COLLATE NOCASE,
-    gdDateTime   TEXT NOT NULL
+    gdDateTime   DATETIME NOT NULL
 );
 
 -- Report catalogue and report rights ---------------------------------------

@@ -1,5 +1,7 @@
 #include "common/datetime.h"
 
+#include <cstdlib>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -103,7 +105,14 @@ DateTime DateTime::addDays(int days) const {
 }
 
 DateTime DateTime::today() {
-    const auto now = std::chrono::system_clock::now();
+    // SOURCE_DATE_EPOCH pins "today" (seconds since 1970, UTC), so pictures
+    // and outputs made again later print the same date.
+    auto now = std::chrono::system_clock::now();
+    if (const char* pinned = std::getenv("SOURCE_DATE_EPOCH"); pinned && *pinned) {
+        char* end = nullptr;
+        const long long seconds = std::strtoll(pinned, &end, 10);
+        if (end && *end == '\0' && seconds >= 0) now = std::chrono::system_clock::time_point(std::chrono::seconds(seconds));
+    }
     const auto days = std::chrono::floor<std::chrono::days>(now);
     DateTime dt{};
     civilFromDays(days.time_since_epoch().count(), dt.year, dt.month, dt.day);

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "common/error.h"
+#include "db/shown_text.h"
 #include "entry/cls_quarnel.h"
 #include "entry/run_context.h"
 #include "entry/session.h"
@@ -266,7 +267,7 @@ void FrmFetch::GridPopulate(const std::string& statement) {
             std::vector<std::string> values;
             values.reserve(static_cast<std::size_t>(count) * static_cast<std::size_t>(fields));
             for (; !records->eof(); records->moveNext())
-                for (int f = 0; f < fields; ++f) values.push_back(records->field(f).toText());
+                for (int f = 0; f < fields; ++f) values.push_back(db::shownText(records->field(f)));
             g.pasteBlock(std::move(values));
             g.setRow(g.lastRow());
             g.topRow = g.lastRow();

@@ -36,9 +36,10 @@ public:
     // picker's calendar keys); true when it was taken.
     virtual bool takeKey(const QKeyEvent& /*event*/) { return false; }
 
-    // Where the controls inside this one sit against its widget's corner (a
-    // frame that draws its caption above its contents moves them down).
-    virtual QPoint childOffset() const { return {}; }
+    // Where a control inside this one sits, given its design place against
+    // this widget's corner (a frame that draws its caption above its
+    // contents moves them down, and one laid on its left line off it).
+    virtual QRect placeChild(QRect design) const { return design; }
 
 protected:
     void setWidget(QWidget* widget);

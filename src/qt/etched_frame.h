@@ -11,6 +11,9 @@
 
 namespace quarnel::qt {
 
+// Pixels across each etched line (the dark one and the light one beside it).
+inline constexpr int kEtchedLineWidth = 2;
+
 class EtchedFrame : public QGroupBox {
 public:
     using QGroupBox::QGroupBox;

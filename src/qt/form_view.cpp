@@ -14,6 +14,7 @@
 #include "qt/suite_palette.h"
 #include "qt/twips.h"
 #include "qt/window_design.h"
+#include "qt/window_settings.h"
 
 namespace quarnel::qt {
 
@@ -107,7 +108,7 @@ QRect FormView::placeOf(const Control& control) const {
                                          static_cast<int>(s.height * growth_.height())));
     }
     if (const Control* container = control.container())
-        if (const ControlView* view = viewOf(*container)) rect.translate(view->childOffset());
+        if (const ControlView* view = viewOf(*container)) rect = view->placeChild(rect);
     return rect;
 }
 
@@ -130,9 +131,6 @@ void FormView::resizeEvent(QResizeEvent* event) {
 
 // Each window comes back at the size and place the user left it, on a
 // screen that still shows it.
-namespace {
-QSettings windowSettings() { return QSettings(QSettings::IniFormat, QSettings::UserScope, "quarnel", "windows"); }
-}  // namespace
 
 void FormView::restorePlace() {
     if (placeRestored_) return;

@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -42,6 +43,9 @@
 #include "qt/qt_text.h"
 #include "qt/report_page_view.h"
 #include "qt/report_painter.h"
+#include "qt/preview_size.h"
+#include "qt/reading_wait.h"
+#include "qt/window_settings.h"
 
 namespace quarnel::qt {
 
@@ -50,6 +54,11 @@ namespace {
 using contract::PreviewSwitch;
 
 constexpr int kPaperMargin = 12;  // pixels of grey around the paper
+constexpr int kGroupTreeWidth = 220;
+// What a window manager adds around a window (title bar, borders), which
+// the screen's room must hold too.
+constexpr QSize kFrameAllowance(16, 40);
+constexpr const char* kSizeKey = "ReportPreview/size";
 
 // Zoom choices; negative data stands for a fit.
 constexpr double kFitWidth = -1, kFitPage = -2;
@@ -124,7 +133,7 @@ ReportPreview::ReportPreview(const engine::PreviewRequest& request, QWidget* par
     split->addWidget(tree_);
     split->addWidget(scroll_);
     split->setStretchFactor(1, 1);
-    split->setSizes({220, 800});
+    split->setSizes({kGroupTreeWidth, 800});
     setCentralWidget(split);
     // A report counted within a blink opens whole, with its page total;
     // a longer one opens on its first page while the rest is counted.
@@ -145,9 +154,11 @@ ReportPreview::ReportPreview(const engine::PreviewRequest& request, QWidget* par
     statusBar()->addPermanentWidget(progress_);
     showRecords();
 
-    resize(900, 700);
+    guarded([&] { showPage(0); });  // the page's size decides the window's
+    openedAt_ = openingSize();
+    resize(openedAt_);
+    if (wantsGroupTree_) split->setSizes({kGroupTreeWidth, openedAt_.width() - kGroupTreeWidth});
     setFit(Fit::Width);
-    guarded([&] { showPage(0); });
     scroll_->setFocus();
     if (document_->counting()) {
         follow_ = new QTimer(this);
@@ -443,6 +454,7 @@ void ReportPreview::findFromBox() {
         return;
     }
     guarded([&] {
+        waitForCount();
         WaitCursor wait;
         if (!findNext(text)) {
             QMessageBox::information(this, windowTitle(), tr("\"%1\" is not in the report.").arg(text));
@@ -542,6 +554,19 @@ void ReportPreview::applyFit() {
     view_->setZoom(std::clamp(fit_ == Fit::Width ? byWidth : std::min(byWidth, byHeight), 0.1, 8.0));
 }
 
+QSize ReportPreview::openingSize() const {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() - kFrameAllowance : QSize(900, 700);
+    int beside = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * kPaperMargin + 2 * scroll_->frameWidth() + 2;
+    if (wantsGroupTree_) beside += kGroupTreeWidth + style()->pixelMetric(QStyle::PM_SplitterWidth);
+    return previewOpeningSize(view_->naturalSize(), beside, room, windowSettings().value(kSizeKey).toSize());
+}
+
+void ReportPreview::hideEvent(QHideEvent* event) {
+    if (size() != openedAt_ && !isMaximized() && !isFullScreen()) windowSettings().setValue(kSizeKey, size());
+    QMainWindow::hideEvent(event);
+}
+
 bool ReportPreview::eventFilter(QObject* watched, QEvent* event) {
     if (watched == scroll_->viewport() && event->type() == QEvent::Resize) applyFit();
     return QMainWindow::eventFilter(watched, event);
@@ -575,7 +600,14 @@ void requireWhole(const engine::ReportDocument& document) {
 
 }  // namespace
 
+bool ReportPreview::waitForCount() {
+    if (document_->counting()) runWhileShowingStop([this] { document_->waitCounted(); }, *document_->control());
+    followRun();
+    return !document_->stopped();
+}
+
 void ReportPreview::exportTo(const QString& path) {
+    waitForCount();
     requireWhole(*document_);
     WaitCursor wait;
     engine::exportReport(*document_, path.toStdString());
@@ -612,9 +644,9 @@ QPrinter& ReportPreview::printer() {
 }
 
 void ReportPreview::printOn(QPrinter& target) {
+    waitForCount();
     requireWhole(*document_);
     WaitCursor wait;
-    document_->waitCounted();
     int first = 0, last = pageCount() - 1;
     if (target.printRange() == QPrinter::PageRange && target.fromPage() > 0) {
         first = target.fromPage() - 1;
@@ -632,12 +664,13 @@ void ReportPreview::printOn(QPrinter& target) {
 }
 
 void ReportPreview::print() {
-    guarded([&] { requireWhole(*document_); });
-    if (document_->stopped()) return;
-    {
-        WaitCursor wait;
-        document_->waitCounted();
-    }
+    bool whole = false;
+    guarded([&] {
+        waitForCount();
+        requireWhole(*document_);
+        whole = true;
+    });
+    if (!whole) return;
     QPrintDialog dialog(&printer(), this);
     dialog.setMinMax(1, pageCount());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange);

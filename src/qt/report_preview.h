@@ -75,6 +75,8 @@ public:
     bool openLine(int index);
 
 protected:
+    // A size the user gave the window is what the next preview opens at.
+    void hideEvent(QHideEvent* event) override;
     // A fit follows the room the pages have, which settles only once the
     // window's layout has placed the scroll area (after the first show).
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -99,6 +101,13 @@ private:
     // Follows the count: the page total, the records, the progress; once it
     // ends, the page shown again with the final widths and page total.
     void followRun();
+    // Waits for a count still running with the "Reading the report" window
+    // and its Stop, the windows repainting meanwhile; false when the user
+    // stopped it (the pages so far are then all there is).
+    bool waitForCount();
+    // The page at its printed size across, the screen's height, within the
+    // screen's room; or the size the user last left a preview at.
+    QSize openingSize() const;
     void showRecords();
     void applyFit();
     void showPage(int index);
@@ -130,6 +139,7 @@ private:
     QAction* stop_ = nullptr;
     QTimer* follow_ = nullptr;
     bool wantsGroupTree_ = false;
+    QSize openedAt_;
 };
 
 }  // namespace quarnel::qt

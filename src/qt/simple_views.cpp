@@ -111,7 +111,13 @@ public:
         setWidget(box_);
     }
 
-    QPoint childOffset() const override { return {0, lift_}; }
+    QRect placeChild(QRect design) const override {
+        design.translate(0, lift_);
+        // The etched line is two pixels wide: a control the design lays on
+        // it moves just clear of it, the rest keep their places.
+        if (design.left() < kEtchedLineWidth) design.moveLeft(kEtchedLineWidth + 1);
+        return design;
+    }
 
 protected:
     void applyCaption() override { box_->setTitle(qtext(control().caption())); }

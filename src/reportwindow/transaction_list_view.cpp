@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/text.h"
+#include "db/shown_text.h"
 #include "entry/run_context.h"
 #include "forms/ui_host.h"
 #include "reportwindow/frmnewreport.h"
@@ -59,7 +60,7 @@ void frmnewReport::ShowListView() {
             std::vector<std::string> row;
             row.reserve(static_cast<std::size_t>(fields));
             row.push_back(result->field(0).toText() + " ");
-            for (int j = 1; j < fields; ++j) row.push_back(result->field(j).toText());  // null gives ""
+            for (int j = 1; j < fields; ++j) row.push_back(db::shownText(result->field(j)));  // null gives ""
             list.addRow(std::move(row));
         }
         result->close();

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
@@ -28,6 +29,7 @@
 #include "qt/qt_host.h"
 #include "qt/report_page_view.h"
 #include "qt/report_preview_sink.h"
+#include "qt/window_settings.h"
 #include "requests/engine_session.h"
 #include "support/demo_db.h"
 
@@ -333,6 +335,48 @@ TEST_F(ReportPreviewTest, TheToolbarKeepsItsOrderWordsAndKeys) {
                              "printSetup", "close"}) {
         EXPECT_FALSE(off.action(name)->isEnabled()) << name;
     }
+}
+
+}  // namespace
+}  // namespace quarnel
+
+namespace quarnel {
+namespace {
+
+// The preview opens within the screen's room at every scale, shows a portrait
+// page at a size text reads at where the screen holds the page's width, and
+// opens next time at the size the user left it.
+TEST_F(ReportPreviewTest, OpensWithinTheScreenReadableAndAtTheSizeLeft) {
+    qt::windowSettings().remove("ReportPreview");
+    qt::ReportPreview* preview = run(kGodownOne);
+    ASSERT_NE(preview, nullptr);
+    QApplication::processEvents();
+    // Asked for maximized, the platform may have filled the screen with it:
+    // the size it opens at is then the one it takes back to.
+    const auto ownSize = [](const QWidget& w) { return w.isMaximized() ? w.normalGeometry().size() : w.size(); };
+    const QRect room = preview->screen()->availableGeometry();
+    if (!preview->isMaximized()) EXPECT_TRUE(room.contains(preview->frameGeometry()));
+    EXPECT_LE(ownSize(*preview).width(), room.width());
+    EXPECT_LE(ownSize(*preview).height(), room.height());
+    const qt::ReportPageView& page = preview->pageView();
+    ASSERT_LT(page.page().width, page.page().height) << "the report is expected on a portrait page";
+    const double textPixels = page.page().fontSize * page.logicalDpiY() / 72.0 * page.zoom();
+    if (preview->width() < room.width() - 60) EXPECT_GE(textPixels, 10.0) << "zoom " << page.zoom();
+    // Opened wider than the page at its printed size only where the screen is.
+    EXPECT_LE(page.zoom(), 1.05);
+
+    preview->showNormal();  // the user takes it back to a window of its own and sizes it
+    // Three quarters of the screen, but no smaller than a preview opens at
+    // (480 by 360) nor larger than the room less the window's frame.
+    const QSize left = QSize(std::max(480, room.width() * 3 / 4), std::max(360, room.height() * 3 / 4))
+                           .boundedTo(room.size() - QSize(16, 40));
+    preview->resize(left);
+    preview->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qt::ReportPreview* again = run(kGodownOne);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(ownSize(*again), left);
+    qt::windowSettings().remove("ReportPreview");
 }
 
 }  // namespace

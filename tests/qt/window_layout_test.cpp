@@ -2,9 +2,10 @@
 // the run was started with (ctest runs this at 1, 1.25, 1.5 and 2): on every
 // node of the demo catalogue and in the item lookup, every visible label,
 // caption, check box, option, button and date shows its whole text, nothing
-// is cut by the control holding it, and no two controls overlap except where
-// the design lays one over a frame's edge (the frame's line then passes
-// below it).
+// is cut by the control holding it, no frame's line runs through any text
+// (its own caption's, what it holds, or what lies beside it), and no two
+// controls overlap except where the design lays one over a frame's edge (the
+// frame's line then passes below it).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -58,6 +59,76 @@ bool laidOverEdge(const QWidget* frameWidget, const QWidget* other) {
 }
 
 std::string name(const QWidget* w) { return w->objectName().toStdString(); }
+
+// Where a frame draws its etched lines, in the window: each line is two
+// pixels wide (the dark one and the light one beside it). The top line
+// leaves a gap for the caption.
+std::vector<QRect> frameLines(const qt::EtchedFrame& frame, const QWidget* window) {
+    const QRect b = frame.borderRect();
+    const QRect caption = frame.captionRect();
+    constexpr int w = qt::kEtchedLineWidth;
+    std::vector<QRect> lines{QRect(b.left(), b.bottom(), b.width() + 1, w), QRect(b.left(), b.top(), w, b.height() + 1),
+                             QRect(b.right(), b.top(), w, b.height() + 1)};
+    if (caption.isEmpty()) {
+        lines.emplace_back(b.left(), b.top(), b.width() + 1, w);
+    } else {
+        lines.emplace_back(QPoint(b.left(), b.top()), QPoint(caption.left() - 1, b.top() + w - 1));
+        lines.emplace_back(QPoint(caption.right() + 1, b.top()), QPoint(b.right() + w - 1, b.top() + w - 1));
+    }
+    const QPoint at = frame.mapTo(window, QPoint(0, 0));
+    for (QRect& line : lines) line.translate(at);
+    return lines;
+}
+
+bool showsText(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Label:
+        case ControlKind::CheckBox:
+        case ControlKind::OptionButton:
+        case ControlKind::CommandButton:
+        case ControlKind::DatePicker:
+        case ControlKind::ComboBox:
+        case ControlKind::TextBox: return true;
+        default: return false;
+    }
+}
+
+// Every place text is drawn, with whose it is: the text controls, and each
+// frame's caption.
+std::vector<std::pair<const QWidget*, QRect>> textPlaces(const qt::FormView& view) {
+    std::vector<std::pair<const QWidget*, QRect>> places;
+    for (const auto& control : view.form().controls()) {
+        const qt::ControlView* cv = view.viewOf(*control);
+        if (!cv || !cv->widget()->isVisibleTo(&view)) continue;
+        const QWidget* w = cv->widget();
+        if (const auto* f = dynamic_cast<const qt::EtchedFrame*>(w); f && !f->title().isEmpty())
+            places.emplace_back(w, f->captionRect().translated(w->mapTo(&view, QPoint(0, 0))));
+        else if (control->kind() == ControlKind::CheckBox || control->kind() == ControlKind::OptionButton)
+            places.emplace_back(w, QRect(w->mapTo(&view, QPoint(0, 0)), w->sizeHint().boundedTo(w->size())));  // box and text
+        else if (showsText(control->kind()) && !(control->kind() == ControlKind::Label && qobject_cast<const QLabel*>(w)->text().isEmpty()))
+            places.emplace_back(w, inWindow(w, &view));
+    }
+    return places;
+}
+
+// A frame's line running through text, the frame's own or another's, held
+// by the frame or lying beside it.
+Faults linesThroughText(const qt::FormView& view) {
+    Faults faults;
+    const auto texts = textPlaces(view);
+    for (const auto& control : view.form().controls()) {
+        const qt::ControlView* cv = view.viewOf(*control);
+        const auto* frame = cv ? dynamic_cast<const qt::EtchedFrame*>(cv->widget()) : nullptr;
+        if (!frame || !frame->isVisibleTo(&view)) continue;
+        for (const QRect& line : frameLines(*frame, &view)) {
+            for (const auto& [owner, place] : texts) {
+                if (line.intersects(place))
+                    faults.push_back(name(frame) + "'s line runs through " + (owner == frame ? "its caption" : name(owner)));
+            }
+        }
+    }
+    return faults;
+}
 
 // Everything wrong with the window as drawn now.
 Faults layoutFaults(const qt::FormView& view) {
@@ -118,18 +189,17 @@ Faults layoutFaults(const qt::FormView& view) {
             faults.push_back(name(a) + " overlaps " + name(b));
         }
     }
-    // A frame's line and caption never run through what it holds.
+    // A frame's caption never runs under what it holds, nor its lines through any text.
     for (const QWidget* w : shown) {
         const auto* f = dynamic_cast<const qt::EtchedFrame*>(w);
         if (!f) continue;
-        const QRect line = f->borderRect();
         for (const QWidget* c : shown) {
-            if (c->parentWidget() != f) continue;
-            const QRect r = c->geometry();
-            if (r.top() <= line.top() && r.bottom() >= line.top()) faults.push_back(name(f) + "'s line runs through " + name(c));
-            if (r.intersects(f->captionRect())) faults.push_back(name(f) + "'s caption runs under " + name(c));
+            if (c->parentWidget() == f && c->geometry().intersects(f->captionRect()))
+                faults.push_back(name(f) + "'s caption runs under " + name(c));
         }
     }
+    const Faults crossed = linesThroughText(view);
+    faults.insert(faults.end(), crossed.begin(), crossed.end());
     return faults;
 }
 
