@@ -92,8 +92,8 @@ Session::Session(const ContextOptions& options) : options_(options) {
     RunDatabase database = openRunDatabase(options_);
     databasePath_ = database.path;
     connection_ = database.connection;
-    clsQuarnel component = runComponent(options_, connection_);
-    window_ = std::make_unique<component::HeadlessWindow>(component);
+    component_ = std::make_unique<clsQuarnel>(runComponent(options_, connection_));
+    window_ = std::make_unique<component::HeadlessWindow>(*component_);
 }
 
 int Session::userId() const { return options_.user.value_or(demo::kDemoUserId); }

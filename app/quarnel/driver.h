@@ -94,6 +94,8 @@ private:
     ContextOptions options_;
     std::string databasePath_;
     db::ConnectionPtr connection_;
+    // The object owns the window's session: it outlives the window.
+    std::unique_ptr<clsQuarnel> component_;
     std::unique_ptr<component::HeadlessWindow> window_;
 };
 

@@ -11,8 +11,10 @@ trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM HUP
 
 if [ "${QUARNEL_TEST_BACKEND:-}" = postgres ]; then
-    connection="${QUARNEL_TEST_CONNECT:-DSN=quarnel_pg}"
-    export QUARNEL_DATABASE="odbc:$connection"
+    # The host's connection names a data source the settings map to the server.
+    server="odbc:${QUARNEL_TEST_CONNECT:-DSN=quarnel_pg}"
+    connection="DSN=quarnel_threads"
+    export QUARNEL_DATABASE="$server" QUARNEL_DATA_SOURCE="quarnel_threads=$server"
 else
     "$quarnel" demo-db --out "$work/demo.db" >/dev/null
     connection="$work/demo.db"
