@@ -137,7 +137,8 @@ const RegisterCommand registerRun{{[](CLI::App& app) -> std::function<int()> {
     return [options] {
         Session session(options->context);
         if (options->dryRun.enabled) return runDryRun(session, options->dryRun, options->json, std::cout);
-        if (!options->out.files.empty() || !options->out.printQueue.empty()) return runOut(session, options->out, options->json, std::cout, std::cerr);
+        if (!options->out.files.empty() || !options->out.printQueue.empty())
+            return runOut(session, options->out, options->json, std::cout, std::cerr);
         session.act();
         if (options->json) {
             std::cout << panelJson(session).dump(2) << "\n";

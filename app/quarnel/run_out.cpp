@@ -72,7 +72,8 @@ int runOut(Session& session, const RunOutOptions& options, bool asJson, std::ost
     bool deliveryFailed = false;
     if (delivery.any() && document && run.failures.empty() && !stopped) {
         try {
-            delivered = deliver(delivery, run, {runContext().userId, session.window().strnodesel, DateTime::today(), written});
+            const DeliveryContext context{runContext().userId, session.window().strnodesel, DateTime::today(), written};
+            delivered = deliver(delivery, run, context);
         } catch (const QuarnelError& e) {
             deliveryFailed = true;
             err << "quarnel: " << e.description() << " (error " << e.number() << ", " << e.source() << ")\n";

@@ -3,9 +3,7 @@
 #include <cups/cups.h>
 
 #include <cassert>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -56,11 +54,9 @@ std::string destOption(const cups_dest_t& dest, const char* name) {
 // the site must hear that the server is the trouble, not the queue's name.
 void checkServerReachable(const std::string& queue) {
     http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
-    if (!http) {
-        const int error = errno;
-        fail(queue, fmt::format("cannot be reached: the print server {} does not answer ({})", cupsServer(),
-                                std::strerror(error)));
-    }
+    // (libcups keeps no reason of its own here, and errno is not reliably
+    // the connect's: the server's name is what the site needs.)
+    if (!http) fail(queue, fmt::format("cannot be reached: the print server {} does not answer", cupsServer()));
     httpClose(http);
 }
 
