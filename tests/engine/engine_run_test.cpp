@@ -15,6 +15,7 @@
 #include "common/settings.h"
 #include "engine/engine.h"
 #include "engine/definitions/engine_errors.h"
+#include "engine/rows/kept_rows.h"
 #include "engine/rows/row_source.h"
 #include "forms/recording_host.h"
 #include "requests/engine_session.h"
@@ -150,7 +151,8 @@ TEST_F(EngineRun, FormulasSelectWhatTheDatabaseCounts) {
 
 TEST_F(EngineRun, DateAndGodownFilterReachesTheIndex) {
     run("{mv.day} >= date(2024, 03, 01) and {mv.day} <= date(2024, 03, 31)");
-    const auto& query = dynamic_cast<const QueryRowSource&>(engine_.document()->source()).query();
+    const auto& kept = dynamic_cast<const KeptRowSource&>(engine_.document()->source());
+    const auto& query = dynamic_cast<const QueryRowSource&>(kept.query()).query();
     auto connection = std::make_shared<db::Connection>();
     connection->openSqlite(db_);
     auto plan = connection->execute("EXPLAIN QUERY PLAN " + query.sql, db::CursorType::ForwardOnly, query.params);

@@ -167,12 +167,14 @@ TEST_F(HostileInput, BadRunsAreOneClearSentenceAndWriteNothing) {
     EXPECT_EQ(readFile(suite), before) << "the database was replaced";
 }
 
-// A script reading --json learns why a file was not written.
+// A script reading --json learns why a file was not written (and, as a
+// run's files are written together or not at all, that none was).
 TEST_F(HostileInput, AnExportThatFailsIsInTheJsonErrors) {
     const Outcome o = shell("run --db " + demo() + " --node Itemstock --out /proc/x.pdf --out '" + out("r.csv").string() + "' --json");
     EXPECT_EQ(o.exitCode, 1);
     const json result = json::parse(o.out);
-    EXPECT_EQ(result["written"], json::array({out("r.csv").string()}));
+    EXPECT_TRUE(result["written"].empty()) << o.out;
+    EXPECT_TRUE(outEmpty());
     ASSERT_EQ(result["errors"].size(), 1u) << o.out;
     EXPECT_NE(result["errors"][0]["description"].get<std::string>().find("'/proc/x.pdf'"), std::string::npos);
 }

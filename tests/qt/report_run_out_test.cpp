@@ -313,6 +313,21 @@ TEST_F(RunOut, WritesNothingWhenThereIsNothingToWriteOrItCannot) {
     }
 }
 
+// The files are written, but the audit line cannot be: the run's errors and
+// the error log say so, naming the audit log.
+TEST_F(RunOut, AnAuditLineThatCannotBeWrittenIsReported) {
+    fs::create_directories(dir_ / "audit.log");  // where the audit log goes, beside the error log
+    const Outcome o = quarnel("--node Itemstock --out '" + out("r.csv").string() + "' --json");
+    EXPECT_EQ(o.exitCode, 0) << o.out << o.err;
+    EXPECT_TRUE(fs::exists(out("r.csv")));
+    const json result = json::parse(o.out, nullptr, false);
+    ASSERT_FALSE(result.is_discarded()) << o.out;
+    ASSERT_EQ(result["errors"].size(), 1u) << o.out;
+    EXPECT_NE(result["errors"][0]["description"].get<std::string>().find("audit log"), std::string::npos) << o.out;
+    EXPECT_EQ(result["errors"][0]["user"], quarnel::demo::kDemoUserId);
+    EXPECT_NE(readFile(dir_ / "error.log").find("audit log"), std::string::npos);
+}
+
 TEST_F(RunOut, SignalStopsARunWhoseStatementHasNotGivenARowAndLeavesNothing) {
     // The movement report made to count for hours before its first row.
     const fs::path slow = dir_ / "reports";

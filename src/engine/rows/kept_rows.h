@@ -79,6 +79,7 @@ public:
         : kept_(std::move(kept)), query_(std::move(query)) {}
     std::unique_ptr<db::Recordset> open() const override;
     const KeptRows& kept() const { return *kept_; }
+    const RowSource& query() const { return *query_; }  // the statement the rows were read from
 
 private:
     std::shared_ptr<KeptRows> kept_;
