@@ -38,8 +38,8 @@ public:
 
     // Where a control inside this one sits, given its design place against
     // this widget's corner (a frame that draws its caption above its
-    // contents moves them down, and one laid on its left line off it).
-    virtual QRect placeChild(QRect design) const { return design; }
+    // contents moves them down, and text laid on its left line off it).
+    virtual QRect placeChild(const forms::Control& /*child*/, QRect design) const { return design; }
 
 protected:
     void setWidget(QWidget* widget);

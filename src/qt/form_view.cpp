@@ -108,7 +108,7 @@ QRect FormView::placeOf(const Control& control) const {
                                          static_cast<int>(s.height * growth_.height())));
     }
     if (const Control* container = control.container())
-        if (const ControlView* view = viewOf(*container)) rect = view->placeChild(rect);
+        if (const ControlView* view = viewOf(*container)) rect = view->placeChild(control, rect);
     return rect;
 }
 

@@ -111,11 +111,12 @@ public:
         setWidget(box_);
     }
 
-    QRect placeChild(QRect design) const override {
+    QRect placeChild(const Control& child, QRect design) const override {
         design.translate(0, lift_);
-        // The etched line is two pixels wide: a control the design lays on
-        // it moves just clear of it, the rest keep their places.
-        if (design.left() < kEtchedLineWidth) design.moveLeft(kEtchedLineWidth + 1);
+        // The etched line is two pixels wide: text the design lays on it
+        // moves just clear of it, everything else keeps its place.
+        if (design.left() < kEtchedLineWidth && child.kind() == forms::ControlKind::Label)
+            design.moveLeft(kEtchedLineWidth + 1);
         return design;
     }
 

@@ -16,6 +16,7 @@
 
 #include "entry/cls_quarnel.h"
 #include "common/settings.h"
+#include "qt/etched_frame.h"
 #include "qt/on_screen.h"
 #include "qt/twips.h"
 #include "requests/recording_engine.h"
@@ -72,6 +73,11 @@ protected:
                 designed += qt::pixelRect(*c, view.dpi()).topLeft();
             const QPoint at = w->mapTo(&view, QPoint(0, 0));
             const QRect design = qt::pixelRect(*control, view.dpi());
+            // A label laid on its frame's left line moves just clear of it.
+            const forms::Control* holder = control->container();
+            if (holder && holder->kind() == forms::ControlKind::Frame && control->kind() == forms::ControlKind::Label &&
+                design.x() < qt::kEtchedLineWidth)
+                designed.rx() += qt::kEtchedLineWidth + 1 - design.x();
             EXPECT_EQ(at.x(), designed.x()) << when << ": " << control->name();
             const auto kind = control->kind();
             const bool toggle = kind == forms::ControlKind::CheckBox || kind == forms::ControlKind::OptionButton;
