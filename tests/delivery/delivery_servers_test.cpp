@@ -284,10 +284,12 @@ TEST_F(Delivery, AReportThatFindsNothingIsMailedOnlyWhenAskedFor) {
     const std::string quiet = uniqueAddress("quiet");
     const std::string told = uniqueAddress("told");
     // Despatches of a month before the demo's world began.
-    const std::string emptyReport =
-        "node = 'ITEMDTS'\nset = ['dtpBinCardFrom=2001-01-01', 'dtpBinCardTo=2001-01-31']\nout = 'out/none.csv'\n";
-    const Outcome o = batch("[[job]]\n" + emptyReport + "mail = { to = '" + quiet + "' }\n\n" + "[[job]]\n" +
-                            emptyReport + "mail = { to = '" + told + "' }\nmail_when_empty = true\n");
+    auto emptyReport = [](const std::string& file) {
+        return "node = 'ITEMDTS'\nset = ['dtpBinCardFrom=2001-01-01', 'dtpBinCardTo=2001-01-31']\nout = 'out/" + file +
+               "'\n";
+    };
+    const Outcome o = batch("[[job]]\n" + emptyReport("quiet.csv") + "mail = { to = '" + quiet + "' }\n\n" + "[[job]]\n" +
+                            emptyReport("told.csv") + "mail = { to = '" + told + "' }\nmail_when_empty = true\n");
     ASSERT_EQ(o.exitCode, 0) << o.out << o.err;
     EXPECT_NE(o.out.find("no data"), std::string::npos) << o.out;
     EXPECT_TRUE(mailsTo(quiet).empty());
