@@ -19,6 +19,18 @@
 
 namespace quarnel::db {
 
+namespace {
+
+// The PostgreSQL driver sets the process's locale while it connects and
+// disconnects (setlocale), which is not safe while another thread does the
+// same: connections of all objects open and close one at a time.
+std::mutex& connectTurns() {
+    static std::mutex turns;
+    return turns;
+}
+
+}  // namespace
+
 struct OdbcHandles {
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;
@@ -32,6 +44,7 @@ struct OdbcHandles {
     OdbcHandles(const OdbcHandles&) = delete;
     OdbcHandles& operator=(const OdbcHandles&) = delete;
     ~OdbcHandles() {
+        const std::lock_guard turn(connectTurns());
         if (connected) SQLDisconnect(dbc);
         if (dbc != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         if (env != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, env);
@@ -388,6 +401,7 @@ OdbcBackend::OdbcBackend(std::string connection, bool readOnly)
         return QuarnelError(errnum::ConnectionFailed, kSource,
                             fmt::format("Cannot connect to {}: {}", describe(), withoutPassword(detail, connection_)));
     };
+    std::unique_lock turn(connectTurns());
     if (!succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h.env))) throw cannotOpen(0, nullptr);
     SQLSetEnvAttr(h.env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     if (!succeeded(SQLAllocHandle(SQL_HANDLE_DBC, h.env, &h.dbc))) throw cannotOpen(SQL_HANDLE_ENV, h.env);
@@ -403,6 +417,7 @@ OdbcBackend::OdbcBackend(std::string connection, bool readOnly)
     std::fill(text.begin(), text.end(), u'\0');  // the copy that may hold the password
     if (!succeeded(rc)) throw cannotOpen(SQL_HANDLE_DBC, h.dbc);
     h.connected = true;
+    turn.unlock();
     SQLCHAR name[256] = {};
     SQLSMALLINT length = 0;
     if (succeeded(SQLGetInfo(h.dbc, SQL_DBMS_NAME, name, sizeof name, &length))) {
