@@ -22,6 +22,7 @@
 #include <sstream>
 #include <thread>
 
+#include "support/command_output.h"
 #include "support/demo_db.h"
 
 namespace {
@@ -44,15 +45,7 @@ std::string readFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string shell(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-    ::pclose(pipe);
-    return out;
-}
+std::string shell(const std::string& command) { return quarnel::testing::runCommand(command).out; }
 
 // A PDF's words, in order, whatever the spacing a reprint gives them (and
 // whatever order its text is read back in when sorted).
@@ -118,13 +111,10 @@ protected:
                                     "' QUARNEL_ERROR_LOG='" + (dir_ / "logs" / "error.log").string() + "' " +
                                     extraEnv + " '" + binaryDir + "/app/quarnel' " + args + " 2>'" +
                                     (dir_ / "stderr.txt").string() + "'";
+        const auto run = quarnel::testing::runCommand(command);
         Outcome o;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return o;
-        std::array<char, 4096> buffer{};
-        while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) o.out.append(buffer.data(), n);
-        const int status = ::pclose(pipe);
-        o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        o.out = run.out;
+        o.exitCode = run.exitCode;
         o.err = readFile(dir_ / "stderr.txt");
         return o;
     }

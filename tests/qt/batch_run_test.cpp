@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/command_output.h"
 #include "support/demo_db.h"
 
 namespace {
@@ -44,13 +45,10 @@ protected:
         const std::string command = "cd / && env QUARNEL_ERROR_LOG='" + (dir_ / "logs" / "error.log").string() +
                                     "' '" + binaryDir + "/app/quarnel' " + args +
                                     " 2>'" + (dir_ / "stderr.txt").string() + "'";
+        const auto run = quarnel::testing::runCommand(command);
         Outcome o;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return o;
-        std::array<char, 4096> buffer{};
-        while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) o.out.append(buffer.data(), n);
-        const int status = ::pclose(pipe);
-        o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        o.out = run.out;
+        o.exitCode = run.exitCode;
         return o;
     }
 

@@ -17,6 +17,7 @@
 
 #include "common/text.h"
 #include "engine/output/xlsx_readback.h"
+#include "support/command_output.h"
 #include "support/demo_db.h"
 
 namespace {
@@ -60,13 +61,10 @@ protected:
         const std::string command = prefix + " env XDG_RUNTIME_DIR='" + (dir_ / "run").string() + "' QUARNEL_ERROR_LOG='" +
                                     (dir_ / "error.log").string() + "' " +
                                     quarnelBinary() + " " + args + " 2>'" + err.string() + "'";
+        const auto run = quarnel::testing::runCommand(command);
         Outcome o;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return o;
-        std::array<char, 4096> buffer{};
-        while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) o.out.append(buffer.data(), n);
-        const int status = ::pclose(pipe);
-        o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        o.out = run.out;
+        o.exitCode = run.exitCode;
         o.err = readFile(err);
         return o;
     }

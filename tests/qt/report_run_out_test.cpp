@@ -22,6 +22,7 @@
 
 #include "demo/demo_context.h"
 #include "qt/demo_items.h"
+#include "support/command_output.h"
 #include "support/demo_db.h"
 
 namespace {
@@ -34,15 +35,7 @@ struct Outcome {
     std::string out, err;
 };
 
-std::string capture(const std::string& command) {
-    std::string text;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return text;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) text.append(buffer.data(), n);
-    ::pclose(pipe);
-    return text;
-}
+std::string capture(const std::string& command) { return quarnel::testing::runCommand(command).out; }
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
