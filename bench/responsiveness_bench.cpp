@@ -218,10 +218,11 @@ std::string fetchEveryItem() {
     return *fetch::composeFetchStatement(r);
 }
 
-// The report window's whole load on a connection of its own, opened first.
+// The report window's whole load on the host's connection, already open;
+// the load opens the window's own connection, here on the same backend.
 double windowOpen(const Backend& b) {
-    const auto t0 = Clock::now();
     auto connection = connectTo(b);
+    const auto t0 = Clock::now();
     clsQuarnel component;
     component.intCompanyID = 1;
     component.intUserID = 1;
@@ -234,6 +235,22 @@ double windowOpen(const Backend& b) {
     if (!window.errors().empty()) std::cerr << "window: " << window.errors().front().description << "\n";
     return ms;
 }
+
+// Every data source on the backend's database while it lives.
+class AllSourcesOn {
+public:
+    explicit AllSourcesOn(const Backend& b) : before_(settings()) {
+        Settings s = before_;
+        for (auto& [name, location] : s.dataSources) location = b.location;
+        setSettings(s);
+    }
+    ~AllSourcesOn() { setSettings(before_); }
+    AllSourcesOn(const AllSourcesOn&) = delete;
+    AllSourcesOn& operator=(const AllSourcesOn&) = delete;
+
+private:
+    Settings before_;
+};
 
 // The lookup window loaded on a connection, as the report window leaves the
 // run context for it, its grid shown by a view that reads as it is scrolled.
@@ -270,10 +287,6 @@ double firstRow(db::Connection& connection, const std::string& statement) {
         for (int i = 0; !rs->eof() && i < rs->fieldCount(); ++i) rs->field(i).toText();
         rs->close();
     });
-}
-
-long countOf(db::Connection& connection, const std::string& statement) {
-    return connection.execute("select count(*) from (" + statement + ") matching")->field(0).toInteger();
 }
 
 bool wanted(const std::vector<std::string>& only, const std::string& work) {
@@ -413,8 +426,9 @@ int main(int argc, char** argv) {
                 [&] { return millis([&] { stepAll(q); }); });
         // On each backend beside its floor: the connection alone.
         for (const Backend& b : backends()) {
-            compare(("window open, " + b.name).c_str(), "connection and load", "connection alone (floor)", runs,
-                    [&] { return windowOpen(b); }, [&] { return millis([&] { connectTo(b); }); });
+            const AllSourcesOn sources(b);
+            compare(("window open, " + b.name).c_str(), "load on the host's connection", "a connection opened (floor)",
+                    runs, [&] { return windowOpen(b); }, [&] { return millis([&] { connectTo(b); }); });
         }
     }
 
@@ -428,8 +442,10 @@ int main(int argc, char** argv) {
             compare(("lookup screen, " + b.name).c_str(), "Enter to the first screen", "statement's first row (floor)",
                     runs, [&] { return lookup.firstScreen(statement, shown); },
                     [&] { return firstRow(*connection, statement); });
-            std::cout << fmt::format("{:<22} {} rows in the grid of {} matching\n\n", "", shown,
-                                     countOf(*connection, statement));
+            lookup.window.grid().rowsReadAsScrolled = false;
+            const double whole = millis([&] { lookup.window.GridPopulate(statement); });
+            std::cout << fmt::format("{:<22} {} rows in the grid of {} matching; every row read, once: {:.1f} ms\n\n",
+                                     "", shown, lookup.window.grid().lastRow(), whole);
         }
     }
     return 0;
