@@ -47,7 +47,7 @@
 #include "engine/definitions/selection_formula.h"
 #include "entry/cls_quarnel.h"
 #include "entry/run_context.h"
-#include "fetch/fetch_statement.h"
+#include "bench/every_item_fetch.h"
 #include "fetch/frm_fetch.h"
 #include "forms/recording_host.h"
 #include "suite/form_painter.h"
@@ -207,15 +207,6 @@ db::ConnectionPtr connectTo(const Backend& b) {
     auto connection = std::make_shared<db::Connection>();
     connection->openLocation(b.location);
     return connection;
-}
-
-// Every item of the godown: Enter in "Fetch On" with no text.
-std::string fetchEveryItem() {
-    fetch::FetchRequest r;
-    r.reportKey = "Itemmove";
-    r.godownId = kGodown;
-    r.fetchColumn = "ItemDescription";
-    return *fetch::composeFetchStatement(r);
 }
 
 // The report window's whole load on the host's connection, already open;
@@ -407,22 +398,7 @@ int main(int argc, char** argv) {
         engine::SqlFragment q;
         q.sql = brandList;
         compare("window open", "report window loaded", "brand list statement", runs,
-                [&] {
-                    auto connection = std::make_shared<db::Connection>();
-                    const auto t0 = Clock::now();
-                    connection->openSqlite(gDatabase);
-                    clsQuarnel component;
-                    component.intCompanyID = 1;
-                    component.intUserID = 1;
-                    component.intGodownId = kGodown;
-                    component.ProcessDate = DateTime(2025, 6, 30);
-                    component.MsgBoxTitle = "bench";
-                    component.setAdocon(connection);
-                    component::HeadlessWindow window(component);
-                    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-                    if (!window.errors().empty()) std::cerr << "window: " << window.errors().front().description << "\n";
-                    return ms;
-                },
+                [&] { return windowOpen(backends().front()); },
                 [&] { return millis([&] { stepAll(q); }); });
         // On each backend beside its floor: the connection alone.
         for (const Backend& b : backends()) {
@@ -434,7 +410,7 @@ int main(int argc, char** argv) {
 
     // The lookup's first screen over every item of the godown.
     if (wanted(only, "lookup")) {
-        const std::string statement = fetchEveryItem();
+        const std::string statement = bench::everyItemFetch(kGodown);
         for (const Backend& b : backends()) {
             auto connection = connectTo(b);
             Lookup lookup(connection);
