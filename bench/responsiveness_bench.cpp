@@ -9,9 +9,16 @@
 //   - the godown stock report of two categories laid out to its last page
 //     beside its statement with every row stepped and every column read;
 //   - the report window opened (its whole load, the brand list included),
-//     beside the brand list's statement alone.
+//     beside the brand list's statement alone, and beside its connection
+//     opened alone, on the file and on the server;
+//   - the item lookup's first screen (Enter in "Fetch On" with no text: every
+//     item of the godown, the first screen's rows in the grid) beside the
+//     fetch statement's first row through the same backend, on the file and
+//     on the server.
 //
-//   bench_responsiveness --db=FILE [--runs=N]   (or QUARNEL_BENCH_DB)
+//   bench_responsiveness --db=FILE [--connect=CONNECTION] [--runs=N] [--only=WORK,...]
+//     (or QUARNEL_BENCH_DB, QUARNEL_BENCH_CONNECT); WORK: first-page,
+//     page-back, two-categories, window, lookup
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -39,6 +46,11 @@
 #include "engine/run/report_document.h"
 #include "engine/definitions/selection_formula.h"
 #include "entry/cls_quarnel.h"
+#include "entry/run_context.h"
+#include "bench/every_item_fetch.h"
+#include "fetch/frm_fetch.h"
+#include "forms/recording_host.h"
+#include "suite/form_painter.h"
 #include "requests/families.h"
 #include "requests/report_files.h"
 #include "contract/report_paths.h"
@@ -50,6 +62,7 @@ using namespace quarnel;
 using Clock = std::chrono::steady_clock;
 
 std::string gDatabase;
+std::string gConnect;  // the server's ODBC connection; empty: the file only
 constexpr std::int16_t kGodown = 1;  // the demo godown
 
 struct Request {
@@ -177,14 +190,119 @@ void compare(const char* name, const char* what, const char* floorWhat, int runs
                              w.median() / f.median());
 }
 
+
+// The backends measured: the file, and the server when one is given.
+struct Backend {
+    std::string name;
+    std::string location;  // as a data source map holds it
+};
+
+std::vector<Backend> backends() {
+    std::vector<Backend> out{{"file", "sqlite:" + gDatabase}};
+    if (!gConnect.empty()) out.push_back({"server", "odbc:" + gConnect});
+    return out;
+}
+
+db::ConnectionPtr connectTo(const Backend& b) {
+    auto connection = std::make_shared<db::Connection>();
+    connection->openLocation(b.location);
+    return connection;
+}
+
+// The report window's whole load on the host's connection, already open;
+// the load opens the window's own connection, here on the same backend.
+double windowOpen(const Backend& b) {
+    auto connection = connectTo(b);
+    const auto t0 = Clock::now();
+    clsQuarnel component;
+    component.intCompanyID = 1;
+    component.intUserID = 1;
+    component.intGodownId = kGodown;
+    component.ProcessDate = DateTime(2025, 6, 30);
+    component.MsgBoxTitle = "bench";
+    component.setAdocon(connection);
+    component::HeadlessWindow window(component);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    if (!window.errors().empty()) std::cerr << "window: " << window.errors().front().description << "\n";
+    return ms;
+}
+
+// Every data source on the backend's database while it lives.
+class AllSourcesOn {
+public:
+    explicit AllSourcesOn(const Backend& b) : before_(settings()) {
+        Settings s = before_;
+        for (auto& [name, location] : s.dataSources) location = b.location;
+        setSettings(s);
+    }
+    ~AllSourcesOn() { setSettings(before_); }
+    AllSourcesOn(const AllSourcesOn&) = delete;
+    AllSourcesOn& operator=(const AllSourcesOn&) = delete;
+
+private:
+    Settings before_;
+};
+
+// The lookup window loaded on a connection, as the report window leaves the
+// run context for it, its grid shown by a view that reads as it is scrolled.
+struct Lookup {
+    forms::RecordingHost host;
+    suite::FormPainter painter{SuiteColours{}};
+    fetch::FrmFetch window{host};
+
+    explicit Lookup(db::ConnectionPtr connection) {
+        RunContext& ctx = runContext();
+        ctx.connection = std::move(connection);
+        ctx.godownId = kGodown;
+        ctx.formPainter = &painter;
+        window.ensureLoaded();
+    }
+    ~Lookup() { runContext().connection.reset(); }
+
+    // Enter with the statement: the grid's first screen, then the rest let go
+    // outside the time.
+    double firstScreen(const std::string& statement, int& shown) {
+        window.grid().rowsReadAsScrolled = true;
+        const double ms = millis([&] { window.GridPopulate(statement); });
+        shown = window.grid().lastRow();
+        if (!host.messages.empty()) std::cerr << "lookup: " << host.messages.front().text << "\n";
+        window.grid().setRowSource(nullptr);
+        return ms;
+    }
+};
+
+// The statement's first row through the backend alone, every field read.
+double firstRow(db::Connection& connection, const std::string& statement) {
+    return millis([&] {
+        auto rs = connection.execute(statement, db::CursorType::ForwardOnly);
+        for (int i = 0; !rs->eof() && i < rs->fieldCount(); ++i) rs->field(i).toText();
+        rs->close();
+    });
+}
+
+bool wanted(const std::vector<std::string>& only, const std::string& work) {
+    return only.empty() || std::find(only.begin(), only.end(), work) != only.end();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (const char* env = std::getenv("QUARNEL_BENCH_DB")) gDatabase = env;
+    if (const char* env = std::getenv("QUARNEL_BENCH_CONNECT")) gConnect = env;
     int runs = 7;
+    std::vector<std::string> only;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--db=", 5) == 0) gDatabase = argv[i] + 5;
+        else if (std::strncmp(argv[i], "--connect=", 10) == 0) gConnect = argv[i] + 10;
         else if (std::strncmp(argv[i], "--runs=", 7) == 0) runs = std::max(1, std::atoi(argv[i] + 7));
+        else if (std::strncmp(argv[i], "--only=", 7) == 0) {
+            std::string list = argv[i] + 7;
+            for (std::size_t at = 0; at <= list.size();) {
+                const std::size_t comma = std::min(list.find(',', at), list.size());
+                only.push_back(list.substr(at, comma - at));
+                at = comma + 1;
+            }
+        }
     }
     if (gDatabase.empty() || !std::filesystem::exists(gDatabase)) {
         std::cerr << "no large database: --db=FILE or QUARNEL_BENCH_DB (quarnel demo-db --size large --out FILE)\n";
@@ -195,10 +313,11 @@ int main(int argc, char** argv) {
     Settings s = settings();
     s.dataSources[s.adminDataSource] = gDatabase;
     setSettings(s);
-    std::cout << "database " << gDatabase << ", " << runs << " runs each, alternated\n\n";
+    std::cout << "database " << gDatabase << (gConnect.empty() ? "" : " and the server " + gConnect) << ", " << runs
+              << " runs each, alternated\n\n";
 
     // OK to the first page, every item of the godown.
-    {
+    if (wanted(only, "first-page")) {
         const Request all = stockRequest("", "");
         const auto def = engine::loadDefinition(*contract::resolveReportPath(all.file));
         engine::SqlFragment limited = dataSetOf(all);
@@ -228,7 +347,7 @@ int main(int argc, char** argv) {
 
     // Paging back one page at the end of the whole stock report, where the
     // rows are no longer in memory, beside the same step at its start.
-    {
+    if (wanted(only, "page-back")) {
         ProgressiveSink sink;
         engine::Engine engine(&sink);
         runEngine(engine, stockRequest("", ""));
@@ -248,7 +367,7 @@ int main(int argc, char** argv) {
     }
 
     // Two categories, laid out to the last page.
-    {
+    if (wanted(only, "two-categories")) {
         const std::string ids = scalar(
             "SELECT group_concat(CategoryId) FROM (SELECT CategoryId FROM aGodownItemCategory WHERE GodownId = 1 "
             "ORDER BY CategoryId LIMIT 2)");
@@ -272,30 +391,38 @@ int main(int argc, char** argv) {
     }
 
     // The report window's load.
-    {
+    if (wanted(only, "window")) {
         const std::string brandList =
             "SELECT DISTINCT 1, brand FROM aItem i, aGodownItemCategory gc WHERE i.ItemCategoryId = gc.CategoryId "
             "AND gc.GodownId = 1 AND i.Brand IS NOT NULL AND i.Brand <> '' ORDER BY Brand";
         engine::SqlFragment q;
         q.sql = brandList;
         compare("window open", "report window loaded", "brand list statement", runs,
-                [&] {
-                    auto connection = std::make_shared<db::Connection>();
-                    const auto t0 = Clock::now();
-                    connection->openSqlite(gDatabase);
-                    clsQuarnel component;
-                    component.intCompanyID = 1;
-                    component.intUserID = 1;
-                    component.intGodownId = kGodown;
-                    component.ProcessDate = DateTime(2025, 6, 30);
-                    component.MsgBoxTitle = "bench";
-                    component.setAdocon(connection);
-                    component::HeadlessWindow window(component);
-                    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-                    if (!window.errors().empty()) std::cerr << "window: " << window.errors().front().description << "\n";
-                    return ms;
-                },
+                [&] { return windowOpen(backends().front()); },
                 [&] { return millis([&] { stepAll(q); }); });
+        // On each backend beside its floor: the connection alone.
+        for (const Backend& b : backends()) {
+            const AllSourcesOn sources(b);
+            compare(("window open, " + b.name).c_str(), "load on the host's connection", "a connection opened (floor)",
+                    runs, [&] { return windowOpen(b); }, [&] { return millis([&] { connectTo(b); }); });
+        }
+    }
+
+    // The lookup's first screen over every item of the godown.
+    if (wanted(only, "lookup")) {
+        const std::string statement = bench::everyItemFetch(kGodown);
+        for (const Backend& b : backends()) {
+            auto connection = connectTo(b);
+            Lookup lookup(connection);
+            int shown = 0;
+            compare(("lookup screen, " + b.name).c_str(), "Enter to the first screen", "statement's first row (floor)",
+                    runs, [&] { return lookup.firstScreen(statement, shown); },
+                    [&] { return firstRow(*connection, statement); });
+            lookup.window.grid().rowsReadAsScrolled = false;
+            const double whole = millis([&] { lookup.window.GridPopulate(statement); });
+            std::cout << fmt::format("{:<22} {} rows in the grid of {} matching; every row read, once: {:.1f} ms\n\n",
+                                     "", shown, lookup.window.grid().lastRow(), whole);
+        }
     }
     return 0;
 }

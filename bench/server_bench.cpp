@@ -19,7 +19,7 @@
 #include "db/sqlite_dialect.h"
 #include "demo/pg_copy.h"
 #include "entry/run_context.h"
-#include "fetch/fetch_statement.h"
+#include "bench/every_item_fetch.h"
 #include "fetch/frm_fetch.h"
 #include "forms/recording_host.h"
 #include "suite/form_painter.h"
@@ -33,13 +33,7 @@ constexpr std::int16_t kGodown = 1;  // the demo godown
 std::string gConnect;
 
 // Every item of the godown, as the lookup asks for it with an empty text.
-std::string fetchAllItems() {
-    fetch::FetchRequest r;
-    r.reportKey = "Itemmove";
-    r.godownId = kGodown;
-    r.fetchColumn = "ItemDescription";
-    return *fetch::composeFetchStatement(r);
-}
+std::string fetchAllItems() { return bench::everyItemFetch(kGodown); }
 
 struct Statement {
     const char* name;

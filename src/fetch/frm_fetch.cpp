@@ -6,12 +6,12 @@
 #include <fmt/format.h>
 
 #include "common/error.h"
-#include "db/shown_text.h"
 #include "entry/cls_quarnel.h"
 #include "entry/run_context.h"
 #include "entry/session.h"
 #include "entry/shared_lookups.h"
 #include "fetch/fetch_statement.h"
+#include "fetch/fetched_rows.h"
 #include "fetch/item_lookup.h"
 #include "fetch/item_search.h"
 #include "suite/form_painter.h"
@@ -45,6 +45,9 @@ struct SortRange {
 constexpr SortRange kSortRanges[] = {{"ItemCode", 1, 1}, {"ItemDescription", 2, 2}, {"ItemCode,ItemDescription", 1, 2}, {"Part_Code", 5, 5}};
 
 constexpr int kApostrophe = 39;
+
+// Rows a fetch reads before the grid first shows: more than a screen holds.
+constexpr int kFirstScreenRows = 100;
 
 // The hourglass while a fetch or sort works; back to the default when it
 // ends, also when it fails, so the window never looks busy afterwards.
@@ -145,12 +148,14 @@ void FrmFetch::onLoad() {
 void FrmFetch::onActivate() { Form_Activate(); }
 
 void FrmFetch::onUnload() {
+    grid().setRowSource(nullptr);  // an unread fetch lets go of its statement with the window
     gateway.reset();
     toolkit.reset();
 }
 
 void FrmFetch::showLastRowAcross() {
     auto& g = grid();
+    g.readAllRows();
     g.selectRowAcross(g.lastRow());
     g.topRow = g.lastRow();
 }
@@ -253,31 +258,35 @@ void FrmFetch::GridPopulate(const std::string& statement) {
     guarded(site("GridPopulate"), [&] {
         const auto& connection = runContext().connection;
         if (!connection) throw objectNotSet(name());
-        auto records = connection->execute(statement, db::CursorType::Keyset);
-
         auto& g = grid();
+        // The previous fetch's unread rows go first: the server keeps one
+        // open read per connection in good order, and they no longer count.
+        g.setRowSource(nullptr);
+        auto records = connection->execute(statement, db::CursorType::ForwardOnly);
+
         g.setFormatString(std::string(kHeaderWithRows));
         if (!records->eof()) {
-            const long count = records->recordCount();
-            const int fields = records->fieldCount();
+            auto rows = std::make_shared<FetchedRows>(connection, std::move(records));
             g.setColWidth(kItemIdColumn, 0);
-            g.resize(static_cast<int>(count) + 1, fields);
-            g.select(1, 0, g.lastRow(), g.cols - 1);
-            // The whole result in one block: every record's fields as text.
-            std::vector<std::string> values;
-            values.reserve(static_cast<std::size_t>(count) * static_cast<std::size_t>(fields));
-            for (; !records->eof(); records->moveNext())
-                for (int f = 0; f < fields; ++f) values.push_back(db::shownText(records->field(f)));
-            g.pasteBlock(std::move(values));
-            g.setRow(g.lastRow());
-            g.topRow = g.lastRow();
+            g.resize(1, rows->fieldCount());
+            g.setRowSource(std::move(rows));
+            // On screen the first screen shows at once and the rest is read as
+            // the grid is scrolled or when a sort, a search or the last row
+            // needs it; without a view that reads on, every row is read now.
+            g.readMoreRows(kFirstScreenRows);
+            if (!g.rowsReadAsScrolled) g.readAllRows();
+            // The last row of a result not yet read whole is not known: the
+            // grid then starts at its first row.
+            const int current = g.hasPendingRows() ? 1 : g.lastRow();
+            g.select(current, 0, current, g.cols - 1);
+            g.topRow = current;
         } else {
+            records->close();
             g.resize(2, 1);
             g.clear();
             g.setFormatString(std::string(kHeaderWithoutRows));
             g.setColWidth(kItemIdColumn, 0);
         }
-        records->close();
         g.alignAllColumns(forms::GridAlign::Left);
         (*this)["flexMaster"].gridChanged();
     });
@@ -366,6 +375,7 @@ void FrmFetch::txtFetch_KeyUp(int& keyCode, int /*shift*/) {
     guarded(site("txtFetch_KeyUp"), [&] {
         if (keyCode != forms::keys::Up) return;
         auto& g = grid();
+        g.readAllRows();
         g.select(g.row, 0, g.lastRow(), g.cols - 1);
         auto& flex = (*this)["flexMaster"];
         flex.gridChanged();

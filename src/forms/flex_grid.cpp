@@ -1,6 +1,7 @@
 #include "forms/flex_grid.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -212,6 +213,7 @@ const std::string& FlexGrid::text(int r, int c) const {
 }
 
 void FlexGrid::resize(int newRows, int newCols) {
+    source_.reset();
     newRows = std::max(newRows, 0);
     newCols = std::max(newCols, 0);
     const int oldCols = cols;
@@ -245,6 +247,7 @@ void FlexGrid::resize(int newRows, int newCols) {
 }
 
 void FlexGrid::clear() {
+    source_.reset();
     for (auto& c : cells) c.clear();
     touch();
 }
@@ -311,6 +314,31 @@ void FlexGrid::pasteBlock(std::vector<std::string> values) {
     touch();
 }
 
+int FlexGrid::readMoreRows(int count) {
+    if (!source_ || count <= 0) return 0;
+    assert(rows >= fixedRows && cells.size() == static_cast<std::size_t>(rows) * cols);
+    const std::size_t before = cells.size();
+    int got = 0;
+    try {
+        got = source_->readRows(count, cells);
+    } catch (...) {
+        cells.resize(before);  // a part-read row never shows
+        source_.reset();
+        throw;
+    }
+    assert(got >= 0 && got <= count && cells.size() == before + static_cast<std::size_t>(got) * cols);
+    if (got < count) source_.reset();
+    rows += got;
+    if (got > 0) touch();
+    return got;
+}
+
+void FlexGrid::readAllRows() {
+    // Blocks, so that the cells grow geometrically rather than a row at a time.
+    constexpr int kBlock = 4096;
+    while (source_) readMoreRows(kBlock);
+}
+
 bool FlexGrid::memoHolds(int from, int to, GridSort order) const {
     const SortMemo& m = sortMemo_;
     return m.version == version_ && m.from == from && m.to == to && m.order == order && m.rows == rows &&
@@ -318,6 +346,7 @@ bool FlexGrid::memoHolds(int from, int to, GridSort order) const {
 }
 
 bool FlexGrid::sortRows(int from, int to, GridSort order) {
+    readAllRows();
     checkCol(from);
     checkCol(to);
     if (from > to) std::swap(from, to);

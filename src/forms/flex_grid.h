@@ -4,12 +4,14 @@
 // fixed header row.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/text.h"
+#include "forms/grid_row_source.h"
 
 namespace quarnel::forms {
 
@@ -44,6 +46,7 @@ struct FlexGrid {
     // Checked read: a cell outside the grid fails with kGridInvalidRow/Col.
     const std::string& text(int r, int c) const;
 
+    // Both let go of rows still to come: they would no longer follow on.
     void resize(int newRows, int newCols);  // keeps what fits; new header cells come from the format
     void clear();                            // empties every cell
     void touch() { ++version_; }
@@ -62,7 +65,20 @@ struct FlexGrid {
     void setCol(int c);
     void select(int r1, int c1, int r2, int c2);  // current cell r1,c1; other corner r2,c2
     void selectRowAcross(int r);                  // row r, every column
+    // The last row read so far: call readAllRows() first where the last row
+    // of the whole result is meant.
     int lastRow() const { return rows - 1; }
+
+    // Rows still to come from a source, appended below those read so far as
+    // they are wanted. A view that reads them as it is scrolled says so with
+    // rowsReadAsScrolled (for as long as it shows the grid); without one,
+    // whoever fills the grid reads every row at once. A source that fails is
+    // let go (the grid keeps what it read) and its error passes on.
+    void setRowSource(std::shared_ptr<GridRowSource> source) { source_ = std::move(source); }
+    bool hasPendingRows() const { return source_ != nullptr; }
+    int readMoreRows(int count);  // appends up to count rows; returns how many came
+    void readAllRows();
+    bool rowsReadAsScrolled = false;
 
     // Pastes values (row-major, as wide as the selection) into the selection
     // block in one step; values beyond the block are dropped.
@@ -75,7 +91,8 @@ struct FlexGrid {
     // sorting again by the same key changes nothing: that case returns at
     // once (the grid remembers the key of its last sort until a cell changes)
     // or after one pass that finds the order holding. Returns true when rows
-    // moved. A column outside the grid fails with kGridInvalidCol.
+    // moved. Rows still to come are read first. A column outside the grid
+    // fails with kGridInvalidCol.
     bool sortRows(int from, int to, GridSort order);
 
 private:
@@ -92,6 +109,7 @@ private:
 
     std::uint64_t version_ = 1;
     SortMemo sortMemo_;
+    std::shared_ptr<GridRowSource> source_;  // shared by copies: they read on from the same place
 };
 
 // --- how the grid reads cell text; the item search compares the same way ---

@@ -21,16 +21,33 @@ Qt::Alignment alignmentOf(GridAlign align, const std::string& text) {
 }
 }  // namespace
 
-GridTableModel::GridTableModel(const forms::FlexGrid& grid, QObject* parent)
-    : QAbstractTableModel(parent), grid_(grid) {}
+GridTableModel::GridTableModel(forms::FlexGrid& grid, RowReader readMore, QObject* parent)
+    : QAbstractTableModel(parent), grid_(grid), readMore_(std::move(readMore)), shownRows_(gridDataRows()) {}
+
+int GridTableModel::gridDataRows() const { return std::max(0, grid_.rows - grid_.fixedRows); }
 
 void GridTableModel::reload() {
     beginResetModel();
+    shownRows_ = gridDataRows();
     endResetModel();
 }
 
-int GridTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : std::max(0, grid_.rows - grid_.fixedRows);
+int GridTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shownRows_; }
+
+bool GridTableModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && grid_.hasPendingRows();
+}
+
+void GridTableModel::fetchMore(const QModelIndex& parent) {
+    if (parent.isValid() || !grid_.hasPendingRows()) return;
+    readMore_(grid_);
+    // Only rows appended below those shown are news here; any other change
+    // of the grid reaches the view through reload().
+    const int now = gridDataRows();
+    if (now <= shownRows_) return;
+    beginInsertRows({}, shownRows_, now - 1);
+    shownRows_ = now;
+    endInsertRows();
 }
 
 int GridTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : grid_.cols; }

@@ -20,12 +20,20 @@ namespace {
 
 // Width of a column the grid leaves at its default.
 constexpr int kDefaultColumnTwips = 960;
+// Rows read on each time the view is scrolled to the end of those read.
+constexpr int kRowsPerScroll = 500;
 
 class GridView : public ControlView {
 public:
     GridView(Control& c, FormView& f, QWidget* parent) : ControlView(c, f) {
         table_ = new QTableView(parent);
-        model_ = new GridTableModel(c.grid(), table_);
+        const auto readMore = [this](forms::FlexGrid& grid) {
+            fromUser("Scroll", [&] { grid.readMoreRows(kRowsPerScroll); });
+        };
+        model_ = new GridTableModel(c.grid(), readMore, table_);
+        // Whoever fills the grid may leave the rows past the first screen to
+        // this view, which reads them as the user scrolls down.
+        c.grid().rowsReadAsScrolled = true;
         table_->setModel(model_);
         table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         // The model decides what is selected; the user moves the current cell.
@@ -45,6 +53,7 @@ public:
         QObject::connect(table_, &QTableView::doubleClicked, table_, [this] { raiseDblClick(); });
         setWidget(table_);
     }
+    ~GridView() override { control().grid().rowsReadAsScrolled = false; }
 
 protected:
     void applyContent(Change what) override {

@@ -302,6 +302,80 @@ TEST_F(LookupTest, TakingAnItemHandsItBackAndClosesCloseTouchesNothing) {
     EXPECT_TRUE(errors.empty());
 }
 
+// On screen the grid holds the first screen of a fetch and reads on as it is
+// scrolled. Whatever the user then does comes to exactly what the grid read
+// whole at the fetch gives: the same rows in the same order, the same row
+// found, the same row current.
+TEST_F(LookupTest, AGridReadAsScrolledSortsAndSearchesAsOneReadWhole) {
+    struct Step {
+        std::string sort;  // cboColNames entry, "" none
+        bool descending;
+        std::string searchOn;  // cboSearch entry, "" none
+        int searchRow;         // the search text: 3 characters of this row of the whole read, -1 none
+        std::string search;    // or this text
+    };
+    const Step steps[] = {
+        {"", false, "", -1, ""},
+        {"ItemCode", false, "", -1, ""},
+        {"ItemDescription", true, "", -1, ""},
+        {"ItemCode,ItemDescription", false, "", -1, ""},
+        {"Part_Code", true, "", -1, ""},
+        {"", false, "ItemCode", 700, ""},
+        {"", false, "ItemDescription", 900, ""},
+        {"ItemDescription", true, "Brand", -1, "no such brand"},
+    };
+    // Every item of the godown: far more than a screen.
+    const auto fetchEveryItem = [&](bool readAsScrolled) -> FrmFetch& {
+        FrmFetch& w = openLookup("Itemmove");
+        w.grid().rowsReadAsScrolled = readAsScrolled;
+        fetchOn(w, "ItemDescription", "");
+        return w;
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE("sort " + step.sort + (step.descending ? " descending" : "") + ", search on " + step.searchOn);
+        const auto act = [&](FrmFetch& w, const std::string& search) {
+            if (step.descending) w["optDescend"].click();
+            if (!step.sort.empty()) choose(w["cboColNames"], step.sort);
+            if (step.searchOn.empty()) return;
+            choose(w["cboSearch"], step.searchOn);
+            w["txtsearch"].setText(search);
+            int key = 0;
+            w["txtsearch"].onKeyUp(key, 0);
+        };
+
+        FrmFetch& whole = fetchEveryItem(false);
+        ASSERT_FALSE(whole.grid().hasPendingRows());
+        const forms::FlexGrid fetched = whole.grid();
+        ASSERT_GT(fetched.lastRow(), 1000) << "the demo godown's items fill many screens";
+        const int column = step.searchOn == "ItemCode" ? 1 : 2;
+        const std::string search =
+            step.searchRow > 0 ? std::string(forms::firstChars(forms::trimBlanks(fetched.at(step.searchRow, column)), 3))
+                               : step.search;
+        act(whole, search);
+        const forms::FlexGrid expected = whole.grid();
+        whole.unload();
+
+        FrmFetch& lazy = fetchEveryItem(true);
+        auto& g = lazy.grid();
+        ASSERT_TRUE(g.hasPendingRows());
+        ASSERT_LT(g.lastRow(), fetched.lastRow());
+        EXPECT_TRUE(std::equal(g.cells.begin(), g.cells.end(), fetched.cells.begin())) << "the first rows, in order";
+        EXPECT_EQ(g.row, 1) << "the grid starts at its first row";
+        EXPECT_EQ(g.topRow, 1);
+        act(lazy, search);
+        if (step.sort.empty() && step.searchOn.empty()) g.readAllRows();  // as scrolling to the end does
+        EXPECT_FALSE(g.hasPendingRows());
+        EXPECT_EQ(g.rows, expected.rows);
+        EXPECT_TRUE(g.cells == expected.cells) << "rows or order differ";
+        if (!step.sort.empty() || !step.searchOn.empty()) {
+            EXPECT_EQ(g.row, expected.row);
+            EXPECT_EQ(g.topRow, expected.topRow);
+        }
+        lazy.unload();
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front().description;
+}
+
 TEST_F(LookupTest, KeysMoveTheFocusAndTheSelection) {
     FrmFetch& w = openLookup("Itemmove");
     fetchOn(w, "ItemDescription", "Herbal");

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
+#include <stdexcept>
 
 #include "common/error.h"
 #include "fetch/item_search.h"
 #include "forms/flex_grid.h"
+#include "support/counting_rows.h"
 
 using namespace quarnel;
 using quarnel::forms::FlexGrid;
@@ -110,6 +113,66 @@ TEST(GridFormat, SectionsHeadTheColumnsThatExistAndThoseAddedLater) {
     EXPECT_EQ(g.at(0, 1), "Code  ");
     EXPECT_EQ(g.at(0, 2), " Name");
     EXPECT_GT(g.colWidths[1], 0);
+}
+
+// A grid filled from a source as it is wanted holds, once read, exactly the
+// rows of one filled whole; a sort reads the rest first, so it orders the
+// whole result, not the rows read so far.
+TEST(GridRows, ReadAsWantedTheyEqualAWholeReadAndASortReadsTheRestFirst) {
+    using quarnel::testing::CountingRows;
+    constexpr int kRows = 5000, kWidth = 3, kFirst = 100;
+    const auto filled = [&](bool whole, std::shared_ptr<CountingRows>& rows) {
+        FlexGrid g;
+        g.resize(1, kWidth);
+        rows = std::make_shared<CountingRows>(kRows, kWidth);
+        g.setRowSource(rows);
+        if (whole) g.readAllRows();
+        else EXPECT_EQ(g.readMoreRows(kFirst), kFirst);
+        return g;
+    };
+    std::shared_ptr<CountingRows> rows;
+    const FlexGrid whole = filled(true, rows);
+    ASSERT_EQ(whole.lastRow(), kRows);
+    ASSERT_FALSE(whole.hasPendingRows());
+
+    struct Sort {
+        int from, to;
+        GridSort order;
+    };
+    const Sort sorts[] = {{1, 1, GridSort::GenericAscending}, {1, 1, GridSort::GenericDescending},
+                          {1, 2, GridSort::GenericAscending}, {2, 2, GridSort::GenericDescending}};
+    for (const Sort& sort : sorts) {
+        SCOPED_TRACE(::testing::Message() << "columns " << sort.from << "-" << sort.to);
+        FlexGrid lazy = filled(false, rows);
+        EXPECT_EQ(rows->asked, kFirst) << "nothing beyond the first block before it is wanted";
+        EXPECT_TRUE(lazy.hasPendingRows());
+        EXPECT_EQ(lazy.lastRow(), kFirst);
+        EXPECT_TRUE(std::equal(lazy.cells.begin(), lazy.cells.end(), whole.cells.begin()));
+
+        FlexGrid expected = whole;
+        expected.sortRows(sort.from, sort.to, sort.order);
+        lazy.sortRows(sort.from, sort.to, sort.order);
+        EXPECT_FALSE(lazy.hasPendingRows());
+        EXPECT_EQ(lazy.rows, expected.rows);
+        EXPECT_EQ(lazy.cells, expected.cells);
+    }
+}
+
+TEST(GridRows, ASourceThatFailsIsLetGoAndTheGridKeepsWhatItRead) {
+    FlexGrid g;
+    g.resize(1, 2);
+    g.setRowSource(std::make_shared<quarnel::testing::CountingRows>(1000, 2, 150));
+    EXPECT_EQ(g.readMoreRows(100), 100);
+    EXPECT_THROW(g.readMoreRows(100), std::runtime_error);
+    EXPECT_FALSE(g.hasPendingRows());
+    EXPECT_EQ(g.lastRow(), 100);
+    EXPECT_EQ(g.cells.size(), 101u * 2);
+    EXPECT_EQ(g.at(100, 0), "100");
+
+    // Rows that would no longer follow on are let go by a resize.
+    g.setRowSource(std::make_shared<quarnel::testing::CountingRows>(10, 2));
+    g.resize(2, 2);
+    EXPECT_FALSE(g.hasPendingRows());
 }
 
 TEST(ItemSearch, NumericColumnFindsTheFirstRowStartingWithTheNumber) {

@@ -22,6 +22,7 @@
 #include "qt/twips.h"
 #include "qt/sample_form.h"
 #include "qt/on_screen.h"
+#include "support/counting_rows.h"
 
 using namespace quarnel;
 using quarnel::forms::keys::Enter;
@@ -216,6 +217,40 @@ TEST_F(Binding, TheCloseBoxUnloadsTheWindow) {
         EXPECT_FALSE(form.loaded());
         EXPECT_FALSE(view.isVisible());
     });
+}
+
+// A grid filled as a fetch fills it on screen: its first block read, the
+// rest left to the view. The first screen asks for nothing more; scrolling to
+// the end reads on, in the source's order; the rows stay the source's.
+TEST_F(Binding, AGridReadAsScrolledShowsItsFirstBlockAndReadsOnAtTheEnd) {
+    constexpr int kTotal = 577'748, kWidth = 3, kFirst = 100;
+    auto rows = std::make_shared<quarnel::testing::CountingRows>(kTotal, kWidth);
+    whileShown([&](qt::FormView& view) {
+        auto& grid = form["flex"].grid();
+        ASSERT_TRUE(grid.rowsReadAsScrolled) << "the view reads the rows it shows";
+        grid.resize(1, kWidth);
+        grid.setRowSource(rows);
+        grid.readMoreRows(kFirst);
+        grid.selectRowAcross(1);
+        form["flex"].gridChanged();
+        auto* table = widgetOf<QTableView>(view, "flex");
+        QApplication::processEvents();
+        EXPECT_EQ(rows->asked, kFirst) << "no more than the first block before the first screen";
+        EXPECT_EQ(table->model()->rowCount(), kFirst);
+
+        for (int scrolls = 0; scrolls < 3; ++scrolls) {
+            table->scrollToBottom();
+            QApplication::processEvents();
+        }
+        EXPECT_GT(rows->given, kFirst);
+        EXPECT_LT(rows->given, kTotal) << "read on a block at a time, not whole";
+        EXPECT_EQ(table->model()->rowCount(), grid.lastRow());
+        for (int r : {0, kFirst, grid.lastRow() - 1})
+            EXPECT_EQ(table->model()->index(r, 1).data().toString().toStdString(),
+                      quarnel::testing::CountingRows::cellText(r, 1)) << "row " << r;
+        view.close();
+    });
+    EXPECT_FALSE(form["flex"].grid().rowsReadAsScrolled) << "a grid no view shows is read whole";
 }
 
 TEST_F(Binding, AGridOfAMillionRowsIsReadStraightFromItsBlock) {
