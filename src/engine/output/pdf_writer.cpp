@@ -61,16 +61,19 @@ char32_t nextChar(std::string_view s, std::size_t& i) {
     return extra == 0 ? c : 0xFFFD;
 }
 
-// One byte of a glyph id inside a PDF literal string.
-void appendStringByte(std::string& out, unsigned char b) {
+// One byte of a glyph id inside a PDF literal string, written at p (at most
+// two bytes); returns the end.
+char* putStringByte(char* p, unsigned char b) {
     if (b == '(' || b == ')' || b == '\\') {
-        out += '\\';
-        out += static_cast<char>(b);
+        *p++ = '\\';
+        *p++ = static_cast<char>(b);
     } else if (b == '\r') {
-        out += "\\r";  // a raw carriage return would be read as a line feed
+        *p++ = '\\';  // a raw carriage return would be read as a line feed
+        *p++ = 'r';
     } else {
-        out += static_cast<char>(b);
+        *p++ = static_cast<char>(b);
     }
+    return p;
 }
 
 std::string pdfDate(const DateTime& d) {
@@ -286,16 +289,19 @@ void PdfWriter::encode(const PageContent& page, std::string& out) {
         std::string_view text = t.text;
         std::string shortened;
         auto measure = [&](std::string_view s) {
-            glyphs.clear();
+            // Each character is one glyph of two bytes, each escaped at most to two.
+            glyphs.resize(s.size() * 4);
+            char* end = glyphs.data();
             long units = 0;
             for (std::size_t i = 0; i < s.size();) {
                 const char32_t c = nextChar(s, i);
                 if (c < 0x20) continue;  // control characters print nothing
                 const PdfFont::Glyph& g = font.glyph(c);
                 units += g.advance;
-                appendStringByte(glyphs, static_cast<unsigned char>(g.id >> 8));
-                appendStringByte(glyphs, static_cast<unsigned char>(g.id & 0xFF));
+                end = putStringByte(end, static_cast<unsigned char>(g.id >> 8));
+                end = putStringByte(end, static_cast<unsigned char>(g.id & 0xFF));
             }
+            glyphs.resize(static_cast<std::size_t>(end - glyphs.data()));
             return units * mmPerUnit;
         };
         double width = measure(text);
