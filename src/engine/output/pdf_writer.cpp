@@ -1,7 +1,7 @@
 #include "engine/output/pdf_writer.h"
 
 #include <fmt/format.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <cmath>
 #include <condition_variable>
@@ -97,27 +97,22 @@ std::string pdfText(std::string_view utf8) {
 
 }  // namespace
 
-// One deflate stream reset for every page: setting one up costs more than a page.
+// One compressor for every page: setting one up costs more than a page.
+// Pages are compressed whole, in the zlib format /FlateDecode reads.
 struct PdfWriter::Compressor {
-    z_stream stream{};
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(kCompressionLevel);
     std::string out;
     Compressor() {
-        if (deflateInit(&stream, kCompressionLevel) != Z_OK) {
+        if (!compressor) {
             throw QuarnelError(errnum::EngineError, kExportSource, "The PDF could not be compressed: out of memory");
         }
     }
-    ~Compressor() { deflateEnd(&stream); }
+    ~Compressor() { libdeflate_free_compressor(compressor); }
     std::string_view compress(std::string_view in) {
-        deflateReset(&stream);
-        out.resize(deflateBound(&stream, static_cast<uLong>(in.size())));
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-        stream.avail_in = static_cast<uInt>(in.size());
-        stream.next_out = reinterpret_cast<Bytef*>(out.data());
-        stream.avail_out = static_cast<uInt>(out.size());
-        if (deflate(&stream, Z_FINISH) != Z_STREAM_END) {
-            throw QuarnelError(errnum::EngineError, kExportSource, "The PDF could not be compressed");
-        }
-        return {out.data(), out.size() - stream.avail_out};
+        out.resize(libdeflate_zlib_compress_bound(compressor, in.size()));
+        const std::size_t size = libdeflate_zlib_compress(compressor, in.data(), in.size(), out.data(), out.size());
+        if (size == 0) throw QuarnelError(errnum::EngineError, kExportSource, "The PDF could not be compressed");
+        return {out.data(), size};
     }
 };
 
