@@ -116,8 +116,8 @@ struct PdfWriter::Compressor {
     }
 };
 
-// Compresses and writes finished pages on a second thread while the next one
-// is laid out. One page waits at most; its buffer comes back for reuse.
+// Encodes, compresses and writes finished pages on a second thread while the
+// next one is laid out. One page waits at most.
 class PdfWriter::Background {
 public:
     explicit Background(PdfWriter& writer) : writer_(writer), thread_([this] { run(); }) {}
@@ -130,14 +130,11 @@ public:
         thread_.join();
     }
 
-    // Takes the page's content and gives back an empty buffer to encode the next into.
-    void submit(std::string& content, double width, double height) {
+    void submit(PageContent page) {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return !pending_ || error_; });
         if (error_) std::rethrow_exception(error_);
-        pending_ = Job{std::move(content), width, height};
-        content = std::move(spare_);
-        content.clear();
+        pending_ = std::move(page);
         lock.unlock();
         changed_.notify_all();
     }
@@ -150,31 +147,25 @@ public:
     }
 
 private:
-    struct Job {
-        std::string content;
-        double width = 0, height = 0;
-    };
-
     void run() {
         std::unique_lock lock(mutex_);
         for (;;) {
             changed_.wait(lock, [&] { return pending_ || stop_; });
             if (!pending_) return;
-            Job job = std::move(*pending_);
+            PageContent page = std::move(*pending_);
             pending_.reset();
             busy_ = true;
             lock.unlock();
             changed_.notify_all();
             std::exception_ptr error;
             try {
-                writer_.writePage(job.content, job.width, job.height);
+                writer_.writeEncoded(page);
             } catch (...) {
                 error = std::current_exception();
             }
             lock.lock();
             busy_ = false;
             if (error && !error_) error_ = error;
-            spare_ = std::move(job.content);
             changed_.notify_all();
         }
     }
@@ -182,8 +173,7 @@ private:
     PdfWriter& writer_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::optional<Job> pending_;
-    std::string spare_;
+    std::optional<PageContent> pending_;
     bool busy_ = false, stop_ = false;
     std::exception_ptr error_;
     std::thread thread_;
@@ -223,13 +213,19 @@ void PdfWriter::writeStream(int number, std::string_view data, std::string_view 
     put("\nendstream\nendobj\n");
 }
 
-void PdfWriter::addPage(const PageContent& page) {
-    encode(page, content_);
+void PdfWriter::addPage(PageContent page) {
     if (background_) {
-        background_->submit(content_, page.width, page.height);
+        background_->submit(std::move(page));
     } else {
-        writePage(content_, page.width, page.height);
+        writeEncoded(page);
     }
+}
+
+// On one thread at a time: the writer's own, or the background one while the
+// writer's only lays pages out. The fonts note the glyphs used here.
+void PdfWriter::writeEncoded(const PageContent& page) {
+    encode(page, content_);
+    writePage(content_, page.width, page.height);
 }
 
 void PdfWriter::writePage(const std::string& content, double width, double height) {

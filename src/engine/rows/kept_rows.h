@@ -24,7 +24,7 @@ public:
     // enough that a report of some pages never makes a file, and little
     // beside what a run needs anyway.
     static constexpr std::size_t kDefaultLimit = 50000;
-    static constexpr std::size_t kDefaultBytes = 2u << 20;
+    static constexpr std::size_t kDefaultBytes = 1u << 20;
 
     // limit, bytes: the rows kept in memory and the bytes they may take;
     // spill: whether the rows past them go to a temporary file (without one
