@@ -6,6 +6,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -382,10 +383,16 @@ void PdfWriter::finish() {
     beginObject(kResources);
     put(fmt::format("{} 0 obj\n<< /ProcSet [/PDF /Text] /Font <<{} >> >>\nendobj\n", kResources, fonts));
 
-    std::string kids;
-    for (int p : pages_) kids += fmt::format("{} 0 R ", p);
+    // A long report's page list and cross-reference table run to megabytes:
+    // they go out a piece at a time rather than as one text.
+    constexpr std::size_t kPiece = 64 * 1024;
     beginObject(kPageTree);
-    put(fmt::format("{} 0 obj\n<< /Type /Pages /Count {} /Kids [{}] >>\nendobj\n", kPageTree, pages_.size(), kids));
+    std::string piece = fmt::format("{} 0 obj\n<< /Type /Pages /Count {} /Kids [", kPageTree, pages_.size());
+    for (int p : pages_) {
+        fmt::format_to(std::back_inserter(piece), "{} 0 R ", p);
+        if (piece.size() >= kPiece) put(piece), piece.clear();
+    }
+    put(piece + "] >>\nendobj\n");
     beginObject(kCatalog);
     put(fmt::format("{} 0 obj\n<< /Type /Catalog /Pages {} 0 R >>\nendobj\n", kCatalog, kPageTree));
     beginObject(kInfo);
@@ -395,7 +402,10 @@ void PdfWriter::finish() {
 
     const std::uint64_t xref = offset_;
     std::string table = fmt::format("xref\n0 {}\n0000000000 65535 f \n", offsets_.size() + 1);
-    for (std::uint64_t at : offsets_) table += fmt::format("{:010} 00000 n \n", at);
+    for (std::uint64_t at : offsets_) {
+        fmt::format_to(std::back_inserter(table), "{:010} 00000 n \n", at);
+        if (table.size() >= kPiece) put(table), table.clear();
+    }
     table += fmt::format("trailer\n<< /Size {} /Root {} 0 R /Info {} 0 R >>\nstartxref\n{}\n%%EOF\n",
                          offsets_.size() + 1, kCatalog, kInfo, xref);
     put(table);

@@ -13,6 +13,7 @@
 #include "engine/rows/kept_rows.h"
 #include "engine/definitions/names.h"
 #include "engine/layout/page_lines.h"
+#include "engine/layout/page_starts.h"
 #include "logs/fault_recorder.h"
 
 namespace quarnel::engine {
@@ -70,7 +71,7 @@ struct ReportDocument::Impl {
 
     mutable std::mutex mutex_;  // guards what the count pass publishes
     mutable std::condition_variable published_;
-    std::vector<Checkpoint> starts_;
+    PageStarts starts_;
     std::vector<ColumnNeed> needs_;
     std::vector<OutlineEntry> outline_;
     long rows_ = 0;
@@ -239,7 +240,8 @@ void ReportDocument::Impl::settleFirstPage(std::unique_ptr<db::Recordset> firstR
     firstBands_ = std::move(bands);
     needs_ = measure.needs();
     if (whole) {
-        starts_ = {starts.front()};
+        starts_ = PageStarts();
+        starts_.push_back(starts.front());
         outline_ = std::move(outline);
         rows_ = stream.acc().totalCount;
         kept_->finish(true);
@@ -247,7 +249,8 @@ void ReportDocument::Impl::settleFirstPage(std::unique_ptr<db::Recordset> firstR
     } else {
         // The count pass keeps its own rows, in the whole query's order.
         kept_->clear();
-        starts_ = std::move(starts);
+        starts_ = PageStarts();
+        for (const auto& start : starts) starts_.push_back(start);
         counting_ = true;
     }
 }
@@ -327,7 +330,7 @@ void ReportDocument::Impl::paginate(BandStream& stream, const PageLayout& layout
         std::size_t k = pages - unpublished.size();
         for (auto& start : unpublished) {
             if (k < earlier) early.push_back(std::move(start));
-            else if (k >= starts_.size()) starts_.push_back(std::move(start));
+            else if (k >= starts_.size()) starts_.push_back(start);
             ++k;
         }
         unpublished.clear();
@@ -338,8 +341,8 @@ void ReportDocument::Impl::paginate(BandStream& stream, const PageLayout& layout
             std::lock_guard lock(mutex_);
             publishStarts();
             if (last) {
-                for (std::size_t k = 0; k < early.size(); ++k) starts_[k] = std::move(early[k]);
-                if (starts_.size() > pages) starts_.erase(starts_.begin() + static_cast<long>(pages), starts_.end());
+                for (std::size_t k = 0; k < early.size(); ++k) starts_.set(k, early[k]);
+                starts_.truncate(pages);
                 if (firstBands && firstBands != &firstBands_) countedFirst_ = std::move(*firstBands);
                 outline_ = std::move(outline);
                 counting_ = false;
