@@ -12,31 +12,19 @@ namespace {
 
 static_assert(std::is_trivially_copyable_v<Decimal>, "a sum's figure is copied as its bytes");
 
-template <typename T>
-void put(std::string& out, const T& v) {
-    out.append(reinterpret_cast<const char*>(&v), sizeof v);
-}
-
-template <typename T>
-T take(const char*& p) {
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    p += sizeof v;
-    return v;
-}
 
 void putSums(std::string& out, const std::vector<Sum>& sums) {
-    put(out, static_cast<std::uint32_t>(sums.size()));
+    putBytes(out, static_cast<std::uint32_t>(sums.size()));
     for (const Sum& s : sums) {
-        put(out, s.value);
+        putBytes(out, s.value);
         out += static_cast<char>((s.counted ? 1 : 0) | (s.blank ? 2 : 0));
     }
 }
 
 std::vector<Sum> takeSums(const char*& p) {
-    std::vector<Sum> sums(take<std::uint32_t>(p));
+    std::vector<Sum> sums(takeBytes<std::uint32_t>(p));
     for (Sum& s : sums) {
-        s.value = take<Decimal>(p);
+        s.value = takeBytes<Decimal>(p);
         const auto flags = static_cast<unsigned char>(*p++);
         s.counted = flags & 1;
         s.blank = flags & 2;
@@ -45,19 +33,19 @@ std::vector<Sum> takeSums(const char*& p) {
 }
 
 void putCounts(std::string& out, const std::vector<long>& counts) {
-    put(out, static_cast<std::uint32_t>(counts.size()));
-    for (long n : counts) put(out, static_cast<std::int64_t>(n));
+    putBytes(out, static_cast<std::uint32_t>(counts.size()));
+    for (long n : counts) putBytes(out, static_cast<std::int64_t>(n));
 }
 
 std::vector<long> takeCounts(const char*& p) {
-    std::vector<long> counts(take<std::uint32_t>(p));
-    for (long& n : counts) n = static_cast<long>(take<std::int64_t>(p));
+    std::vector<long> counts(takeBytes<std::uint32_t>(p));
+    for (long& n : counts) n = static_cast<long>(takeBytes<std::int64_t>(p));
     return counts;
 }
 
 void putSplit(std::string& out, const SplitSums& split) {
     encodeRow(out, split.keys);
-    put(out, static_cast<std::uint32_t>(split.sums.size()));
+    putBytes(out, static_cast<std::uint32_t>(split.sums.size()));
     for (const auto& sums : split.sums) putSums(out, sums);
     putCounts(out, split.counts);
 }
@@ -68,7 +56,7 @@ SplitSums takeSplit(const char*& p) {
     p += sizeof length;
     decodeRow(p, p + length, split.keys);
     p += length;
-    split.sums.resize(take<std::uint32_t>(p));
+    split.sums.resize(takeBytes<std::uint32_t>(p));
     for (auto& sums : split.sums) sums = takeSums(p);
     split.counts = takeCounts(p);
     return split;
@@ -78,16 +66,16 @@ SplitSums takeSplit(const char*& p) {
 
 void PageStarts::push_back(const Checkpoint& start) {
     const std::uint64_t offset = bytes_.size();
-    put(bytes_, static_cast<std::int64_t>(start.at.row));
-    put(bytes_, static_cast<std::int32_t>(start.at.phase));
-    put(bytes_, static_cast<std::int32_t>(start.openGroups));
+    putBytes(bytes_, static_cast<std::int64_t>(start.at.row));
+    putBytes(bytes_, static_cast<std::int32_t>(start.at.phase));
+    putBytes(bytes_, static_cast<std::int32_t>(start.openGroups));
     const Accumulators& a = start.acc;
-    put(bytes_, static_cast<std::int64_t>(a.totalCount));
-    put(bytes_, static_cast<std::uint32_t>(a.sums.size()));
+    putBytes(bytes_, static_cast<std::int64_t>(a.totalCount));
+    putBytes(bytes_, static_cast<std::uint32_t>(a.sums.size()));
     for (const auto& sums : a.sums) putSums(bytes_, sums);
     putCounts(bytes_, a.counts);
     putSums(bytes_, a.totals);
-    put(bytes_, static_cast<std::uint32_t>(a.groupSplits.size()));
+    putBytes(bytes_, static_cast<std::uint32_t>(a.groupSplits.size()));
     for (const auto& split : a.groupSplits) putSplit(bytes_, split);
     putSplit(bytes_, a.totalSplits);
     places_.push_back({offset, static_cast<std::uint32_t>(bytes_.size() - offset)});
@@ -97,16 +85,16 @@ Checkpoint PageStarts::operator[](std::size_t index) const {
     assert(index < places_.size());
     const char* p = bytes_.data() + places_[index].offset;
     Checkpoint start;
-    start.at.row = static_cast<long>(take<std::int64_t>(p));
-    start.at.phase = take<std::int32_t>(p);
-    start.openGroups = take<std::int32_t>(p);
+    start.at.row = static_cast<long>(takeBytes<std::int64_t>(p));
+    start.at.phase = takeBytes<std::int32_t>(p);
+    start.openGroups = takeBytes<std::int32_t>(p);
     Accumulators& a = start.acc;
-    a.totalCount = static_cast<long>(take<std::int64_t>(p));
-    a.sums.resize(take<std::uint32_t>(p));
+    a.totalCount = static_cast<long>(takeBytes<std::int64_t>(p));
+    a.sums.resize(takeBytes<std::uint32_t>(p));
     for (auto& sums : a.sums) sums = takeSums(p);
     a.counts = takeCounts(p);
     a.totals = takeSums(p);
-    a.groupSplits.resize(take<std::uint32_t>(p));
+    a.groupSplits.resize(takeBytes<std::uint32_t>(p));
     for (auto& split : a.groupSplits) split = takeSplit(p);
     a.totalSplits = takeSplit(p);
     assert(p == bytes_.data() + places_[index].offset + places_[index].length);

@@ -8,40 +8,27 @@ namespace {
 
 enum Tag : unsigned char { Null, Integer, Double, Text, Date, Boolean };
 
-template <typename T>
-void put(std::string& out, const T& v) {
-    out.append(reinterpret_cast<const char*>(&v), sizeof v);
-}
-
-template <typename T>
-T take(const char*& p) {
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    p += sizeof v;
-    return v;
-}
-
 }  // namespace
 
 void encodeRow(std::string& out, const Row& row) {
     const std::size_t start = out.size();
-    put(out, std::uint32_t{0});  // the row's length, filled in below
+    putBytes(out, std::uint32_t{0});  // the row's length, filled in below
     for (const auto& value : row) {
         switch (value.type()) {
         case db::Value::Type::Null: out += char(Null); break;
-        case db::Value::Type::Integer: out += char(Integer), put(out, static_cast<std::int64_t>(value.toInteger())); break;
-        case db::Value::Type::Double: out += char(Double), put(out, value.toDouble()); break;
+        case db::Value::Type::Integer: out += char(Integer), putBytes(out, static_cast<std::int64_t>(value.toInteger())); break;
+        case db::Value::Type::Double: out += char(Double), putBytes(out, value.toDouble()); break;
         case db::Value::Type::Boolean: out += char(Boolean), out += char(value.toBoolean() ? 1 : 0); break;
         case db::Value::Type::Date: {
             const DateTime d = value.toDate();
             out += char(Date);
-            for (int part : {d.year, d.month, d.day, d.hour, d.minute, d.second}) put(out, static_cast<std::int32_t>(part));
+            for (int part : {d.year, d.month, d.day, d.hour, d.minute, d.second}) putBytes(out, static_cast<std::int32_t>(part));
             break;
         }
         case db::Value::Type::Text: {
             const std::string text = value.toText();
             out += char(Text);
-            put(out, static_cast<std::uint32_t>(text.size()));
+            putBytes(out, static_cast<std::uint32_t>(text.size()));
             out += text;
             break;
         }
@@ -51,24 +38,24 @@ void encodeRow(std::string& out, const Row& row) {
     std::memcpy(out.data() + start, &length, sizeof length);
 }
 
-std::uint32_t encodedLength(const char* p) { return take<std::uint32_t>(p); }
+std::uint32_t encodedLength(const char* p) { return takeBytes<std::uint32_t>(p); }
 
 void decodeRow(const char* p, const char* end, Row& out) {
     out.clear();
     while (p < end) {
         switch (static_cast<Tag>(*p++)) {
         case Null: out.emplace_back(); break;
-        case Integer: out.emplace_back(static_cast<long long>(take<std::int64_t>(p))); break;
-        case Double: out.emplace_back(take<double>(p)); break;
+        case Integer: out.emplace_back(static_cast<long long>(takeBytes<std::int64_t>(p))); break;
+        case Double: out.emplace_back(takeBytes<double>(p)); break;
         case Boolean: out.emplace_back(*p++ != 0); break;
         case Date: {
             DateTime d;
-            for (int* part : {&d.year, &d.month, &d.day, &d.hour, &d.minute, &d.second}) *part = take<std::int32_t>(p);
+            for (int* part : {&d.year, &d.month, &d.day, &d.hour, &d.minute, &d.second}) *part = takeBytes<std::int32_t>(p);
             out.emplace_back(d);
             break;
         }
         case Text: {
-            const auto size = take<std::uint32_t>(p);
+            const auto size = takeBytes<std::uint32_t>(p);
             out.emplace_back(std::string(p, size));
             p += size;
             break;
