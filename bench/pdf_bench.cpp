@@ -4,6 +4,9 @@
 //   bench_pdf qt ROWS OUT.pdf        the same pages drawn through Qt's PDF engine by the report painter
 //   bench_pdf floor ROWS OUT.pdf     the painter floor: each row's cells drawn straight into
 //                                    their columns through QPainter on a QPdfWriter, nothing else
+//   bench_pdf world ROWS DB RPT      the same rows as a table of the database DB (a demo world)
+//                                    and the report as a definition file, for the whole
+//                                    `quarnel run --out` process to print
 #include <QApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -13,6 +16,10 @@
 #include <iostream>
 #include <memory>
 #include <string>
+
+#include <sqlite3.h>
+
+#include <fstream>
 
 #include "bench/pdf_rows.h"
 #include "common/error.h"
@@ -30,7 +37,9 @@ using namespace quarnel;
 
 constexpr const char* kDefinition = R"toml(
 [data]
-sql = "SELECT Category, Code, Description, Unit, Qty, Rate, Value FROM rows WHERE {selection}"
+sql = "SELECT Category, Code, Description, Unit, Qty, Rate, Value FROM pdf_rows WHERE {selection}"
+[fields]
+"agodownDetail.GodownID" = { sql = "GodownID", type = "integer", label = "Godown", names = "SELECT GodownName FROM aGodown WHERE GodownID = ?" }
 [header]
 title = "Stock Valuation"
 date_range = "As on 31/03/2026"
@@ -117,8 +126,13 @@ private:
     long rows_;
 };
 
+// What the page header says of the selection of the run through the report
+// window (the godown of the demo context), so both print the same pages.
+constexpr const char* kSelection = "Godown = Central Godown";
+
 std::shared_ptr<engine::ReportDocument> document(long rows) {
     engine::ReportDefinition def = engine::parseDefinition(kDefinition, "bench.rpt");
+    def.header.selection = kSelection;
     engine::ParameterSet params = engine::resolveParameters(def, {});
     return engine::ReportDocument::build(std::move(def), std::move(params), std::make_shared<GeneratedSource>(rows),
                                          DateTime{2026, 3, 31, 0, 0, 0});
@@ -139,7 +153,7 @@ void paintFloor(long rows, const std::string& out) {
     QFont font = qt::reportFont();
     font.setPointSizeF(page.fontSize);
     painter.setFont(font);
-    const double top = page.margin + 6 * page.rowHeight;
+    const double top = page.margin + 7 * page.rowHeight;
     pdfbench::Row row;
     int line = 0;
     for (long i = 0; i < rows; ++i) {
@@ -158,11 +172,61 @@ void paintFloor(long rows, const std::string& out) {
     }
 }
 
+void check(int rc, sqlite3* db, const char* what) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        throw QuarnelError(errnum::EngineError, "bench", std::string(what) + ": " + sqlite3_errmsg(db));
+    }
+}
+
+// The generated rows as a table of the demo world, in the report's order
+// (the primary key serves its ORDER BY, as a site's index would), and the
+// report's definition for the run to print them from.
+void makeWorld(long rows, const std::string& database, const std::string& definition) {
+    sqlite3* db = nullptr;
+    check(sqlite3_open(database.c_str(), &db), db, "open");
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> holder(db, sqlite3_close);
+    check(sqlite3_exec(db,
+                       "DROP TABLE IF EXISTS pdf_rows;"
+                       "CREATE TABLE pdf_rows (GodownID INTEGER NOT NULL, Category TEXT COLLATE NOCASE NOT NULL,"
+                       " Code TEXT NOT NULL, Description TEXT, Unit TEXT, Qty INTEGER, Rate REAL, Value REAL,"
+                       " PRIMARY KEY (GodownID, Category, Code)) WITHOUT ROWID;"
+                       "BEGIN",
+                       nullptr, nullptr, nullptr),
+          db, "create");
+    sqlite3_stmt* insert = nullptr;
+    check(sqlite3_prepare_v2(db, "INSERT INTO pdf_rows VALUES (1, ?, ?, ?, ?, ?, ?, ?)", -1, &insert, nullptr), db, "prepare");
+    pdfbench::Row row;
+    for (long i = 0; i < rows; ++i) {
+        pdfbench::makeRow(i, rows, row);
+        sqlite3_bind_text(insert, 1, row.category.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, row.code.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 3, row.description.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 4, row.unit, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(insert, 5, row.qty);
+        sqlite3_bind_double(insert, 6, row.rate);
+        sqlite3_bind_double(insert, 7, row.value);
+        check(sqlite3_step(insert), db, "insert");
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+    std::ofstream(definition) << "name = \"Stock Valuation\"\n" << kDefinition;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "world") == 0) {
+        try {
+            makeWorld(std::atol(argv[2]), argv[3], argv[4]);
+        } catch (const QuarnelError& e) {
+            std::cerr << e.what() << "\n";
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 4) {
-        std::cerr << "usage: bench_pdf quarnel|serial|qt|floor ROWS OUT.pdf\n";
+        std::cerr << "usage: bench_pdf quarnel|serial|qt|floor ROWS OUT.pdf | world ROWS DB DEFINITION.rpt\n";
         return 2;
     }
     const std::string mode = argv[1], out = argv[3];

@@ -22,6 +22,12 @@ endif()
 quarnel_folder_library(component ${quarnel_component_deps})
 target_include_directories(quarnel_component PUBLIC ${CMAKE_SOURCE_DIR}/include ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(quarnel PRIVATE quarnel_component)
+if(TARGET quarnel-window)
+  target_link_libraries(quarnel-window PRIVATE quarnel_component)
+endif()
+# The component brings Qt for the hosts that load it; quarnel uses none of
+# it (its window is quarnel-window), so the toolkit's libraries are left out.
+target_link_options(quarnel PRIVATE -Wl,--as-needed)
 
 # The shared library holds the Qt windows too, so it is built with Qt only
 # (the sanitize build stays toolkit-free and static).

@@ -9,6 +9,7 @@
 
 #include "common/error.h"
 #include "common/settings.h"
+#include "common/shared_library.h"
 #include "db/odbc_backend.h"
 
 namespace quarnel::demo {
@@ -18,6 +19,46 @@ namespace {
 constexpr const char* kSource = "quarnel.demo";
 // Rows are handed to libpq in chunks of about this many bytes.
 constexpr std::size_t kCopyChunk = 1 << 20;
+
+// libpq, loaded the first time a demo world goes into a server: the
+// component itself talks to servers through ODBC only.
+struct Libpq {
+    decltype(&::PQconnectdbParams) connectdbParams = nullptr;
+    decltype(&::PQstatus) status = nullptr;
+    decltype(&::PQerrorMessage) errorMessage = nullptr;
+    decltype(&::PQfinish) finish = nullptr;
+    decltype(&::PQsetNoticeProcessor) setNoticeProcessor = nullptr;
+    decltype(&::PQexec) exec = nullptr;
+    decltype(&::PQresultStatus) resultStatus = nullptr;
+    decltype(&::PQclear) clear = nullptr;
+    decltype(&::PQputCopyData) putCopyData = nullptr;
+    decltype(&::PQputCopyEnd) putCopyEnd = nullptr;
+    decltype(&::PQgetResult) getResult = nullptr;
+};
+
+const Libpq& libpq() {
+    static SharedLibrary library("libpq.so.5");
+    static const Libpq loaded = [] {
+        Libpq lib;
+        const bool found = library.find(lib.connectdbParams, "PQconnectdbParams") &&
+                           library.find(lib.status, "PQstatus") &&
+                           library.find(lib.errorMessage, "PQerrorMessage") &&
+                           library.find(lib.finish, "PQfinish") &&
+                           library.find(lib.setNoticeProcessor, "PQsetNoticeProcessor") &&
+                           library.find(lib.exec, "PQexec") &&
+                           library.find(lib.resultStatus, "PQresultStatus") &&
+                           library.find(lib.clear, "PQclear") &&
+                           library.find(lib.putCopyData, "PQputCopyData") &&
+                           library.find(lib.putCopyEnd, "PQputCopyEnd") &&
+                           library.find(lib.getResult, "PQgetResult");
+        if (!found) {
+            throw QuarnelError(errnum::DatabaseError, kSource,
+                               fmt::format("The PostgreSQL client library cannot be loaded ({}): install libpq5", library.why()));
+        }
+        return lib;
+    }();
+    return loaded;
+}
 
 struct KeyMap {
     const char* libpq;
@@ -39,7 +80,7 @@ std::string dsnValue(const std::string& dsn, const char* key) {
 }
 
 [[noreturn]] void fail(pg_conn* conn, const std::string& what) {
-    std::string message = conn ? PQerrorMessage(conn) : "out of memory";
+    std::string message = conn ? libpq().errorMessage(conn) : "out of memory";
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
     throw QuarnelError(errnum::DatabaseError, kSource, fmt::format("{}: {}", what, message));
 }
@@ -93,31 +134,31 @@ PgCopySession::PgCopySession(const std::string& odbcConnection) {
     values.push_back("UTF8");
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    conn_ = PQconnectdbParams(keys.data(), values.data(), 0);
-    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+    conn_ = libpq().connectdbParams(keys.data(), values.data(), 0);
+    if (!conn_ || libpq().status(conn_) != CONNECTION_OK) {
         pg_conn* failed = conn_;
         conn_ = nullptr;
         try {
             fail(failed, fmt::format("Cannot reach {} for COPY", describeConnectionString(db::odbcConnectionString(odbcConnection))));
         } catch (...) {
-            PQfinish(failed);
+            libpq().finish(failed);
             throw;
         }
     }
     // The drops of a reload report each cascade as a notice: not news to the user.
-    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    libpq().setNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
     // Building the indexes of ten million rows wants more than the default 64 MB.
     run("SET maintenance_work_mem = '512MB'");
 }
 
 PgCopySession::~PgCopySession() {
-    if (conn_) PQfinish(conn_);
+    if (conn_) libpq().finish(conn_);
 }
 
 void PgCopySession::run(const std::string& sql) {
-    PGresult* result = PQexec(conn_, sql.c_str());
-    const ExecStatusType status = PQresultStatus(result);
-    PQclear(result);
+    PGresult* result = libpq().exec(conn_, sql.c_str());
+    const ExecStatusType status = libpq().resultStatus(result);
+    libpq().clear(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(conn_, "The server refused a demo statement");
 }
 
@@ -129,15 +170,15 @@ long long PgCopySession::copyTable(sqlite3* source, const std::string& table) {
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
     const int columns = sqlite3_column_count(raw);
 
-    PGresult* start = PQexec(conn_, fmt::format("COPY {} FROM STDIN", table).c_str());
-    const bool copying = PQresultStatus(start) == PGRES_COPY_IN;
-    PQclear(start);
+    PGresult* start = libpq().exec(conn_, fmt::format("COPY {} FROM STDIN", table).c_str());
+    const bool copying = libpq().resultStatus(start) == PGRES_COPY_IN;
+    libpq().clear(start);
     if (!copying) fail(conn_, fmt::format("Cannot start copying table {}", table));
 
     std::string chunk;
     chunk.reserve(kCopyChunk + 4096);
     const auto send = [&] {
-        if (!chunk.empty() && PQputCopyData(conn_, chunk.data(), static_cast<int>(chunk.size())) != 1) {
+        if (!chunk.empty() && libpq().putCopyData(conn_, chunk.data(), static_cast<int>(chunk.size())) != 1) {
             fail(conn_, fmt::format("Copying table {} failed", table));
         }
         chunk.clear();
@@ -147,7 +188,7 @@ long long PgCopySession::copyTable(sqlite3* source, const std::string& table) {
         const int rc = sqlite3_step(raw);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) {
-            PQputCopyEnd(conn_, "source read failed");
+            libpq().putCopyEnd(conn_, "source read failed");
             throw QuarnelError(errnum::DatabaseError, kSource, fmt::format("Cannot read table {}: {}", table, sqlite3_errmsg(source)));
         }
         for (int c = 0; c < columns; ++c) {
@@ -166,11 +207,11 @@ long long PgCopySession::copyTable(sqlite3* source, const std::string& table) {
         if (chunk.size() >= kCopyChunk) send();
     }
     send();
-    if (PQputCopyEnd(conn_, nullptr) != 1) fail(conn_, fmt::format("Copying table {} failed", table));
+    if (libpq().putCopyEnd(conn_, nullptr) != 1) fail(conn_, fmt::format("Copying table {} failed", table));
     bool ok = true;
-    while (PGresult* result = PQgetResult(conn_)) {
-        ok = ok && PQresultStatus(result) == PGRES_COMMAND_OK;
-        PQclear(result);
+    while (PGresult* result = libpq().getResult(conn_)) {
+        ok = ok && libpq().resultStatus(result) == PGRES_COMMAND_OK;
+        libpq().clear(result);
     }
     if (!ok) fail(conn_, fmt::format("Copying table {} failed", table));
     return rows;

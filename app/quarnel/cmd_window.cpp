@@ -14,7 +14,7 @@
 #include "app/quarnel/commands.h"
 #include "app/quarnel/driver.h"
 
-#ifdef QUARNEL_WITH_QT
+#if defined(QUARNEL_WITH_QT) && defined(QUARNEL_WINDOW_PROGRAM)
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -68,7 +68,8 @@ struct WindowOptions {
     }
 };
 
-#ifdef QUARNEL_WITH_QT
+// Shown only by quarnel-window; in quarnel itself the subcommand says where the window is.
+#if defined(QUARNEL_WITH_QT) && defined(QUARNEL_WINDOW_PROGRAM)
 
 constexpr const char* kCommand = "quarnel window";
 
@@ -256,8 +257,8 @@ int runWindow(const WindowOptions& o) {
 #else
 
 int runWindow(const WindowOptions&) {
-    std::cerr << "quarnel window: this quarnel was built without Qt (configure with -DQUARNEL_WITH_QT=ON); "
-                 "`quarnel run` drives the report window headlessly.\n";
+    std::cerr << "quarnel window: there is no quarnel-window beside this quarnel to show the window (it is built "
+                 "with Qt: configure with -DQUARNEL_WITH_QT=ON); `quarnel run` drives the report window headlessly.\n";
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/quarnel/commands.h"
+#include "app/quarnel/window_program.h"
 #include "common/error.h"
 #include "quarnel_version.h"
 
@@ -26,6 +27,9 @@ std::string oneLine(std::string text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifndef QUARNEL_WINDOW_PROGRAM
+    quarnel::app::handOverWindow(argc, argv);
+#endif
     CLI::App app{"quarnel - inventory reports for godowns"};
     app.set_version_flag("--version", QUARNEL_VERSION);
     app.require_subcommand(1);

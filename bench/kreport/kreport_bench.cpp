@@ -1,7 +1,7 @@
 // The benchmark report through KReport: a data source over the generated
 // rows, a report design with the same page (A4 portrait, 12 mm margins, the
-// page header with title, date range, department and user, printed date and
-// page, the column captions under a rule), a group header and footer per
+// page header with title, date range, department and user, the selection,
+// printed date and page, the column captions under a rule), a group header and footer per
 // category and one detail line per row with six fields, pre-rendered and
 // then drawn by KReport's print renderer into a PDF QPrinter.
 //   kreport_bench ROWS OUT.pdf
@@ -115,17 +115,18 @@ QString design() {
                      label(QStringLiteral("As on 31/03/2026"), 0, line * 1.6, width, line, "center", 9.9, true) +
                      label(QStringLiteral("Main Godown"), 0, line * 2.6, width / 2, line, "left", 9, false) +
                      label(QStringLiteral("Admin"), width / 2, line * 2.6, width / 2, line, "right", 9, false) +
-                     label(QStringLiteral("Printed on 31/03/2026"), 0, line * 3.6, width / 2, line, "left", 9, false) +
-                     label(QStringLiteral("Page"), width / 2, line * 3.6, width / 2, line, "right", 9, false);
+                     label(QStringLiteral("Selection: Godown = Central Godown"), 0, line * 3.6, width, line, "left", 9, false) +
+                     label(QStringLiteral("Printed on 31/03/2026"), 0, line * 4.6, width / 2, line, "left", 9, false) +
+                     label(QStringLiteral("Page"), width / 2, line * 4.6, width / 2, line, "right", 9, false);
     QString detail;
     double x = 0;
     for (const auto& c : columns) {
-        header += label(QLatin1String(c.caption), x + 1, line * 5.1, c.width - 2, line, c.align, 9, true);
+        header += label(QLatin1String(c.caption), x + 1, line * 6.1, c.width - 2, line, c.align, 9, true);
         detail += field(QLatin1String(c.field), x + 1, 0, c.width - 2, line, c.align, 9, false);
         x += c.width;
     }
     header += QStringLiteral(R"(<report:line svg:x1="0pt" svg:y1="%1pt" svg:x2="%2pt" svg:y2="%1pt"><report:line-style report:line-style="solid" report:line-weight="1" report:line-color="#000000"/></report:line>)")
-                  .arg(line * 6.1 * kPt).arg(width * kPt);
+                  .arg(line * 7.1 * kPt).arg(width * kPt);
     const QString groupHeader = field(QStringLiteral("Category"), 1, 0, width - 2, line, "left", 9, true);
     const QString groupFooter = label(QStringLiteral("Total"), 1, 0, 20, line, "left", 9, true) +
                                 field(QStringLiteral("Category"), 22, 0, 80, line, "left", 9, true);
@@ -136,7 +137,7 @@ QString design() {
                R"(<report:page-style report:print-orientation="portrait" fo:margin-top="12mm" fo:margin-bottom="12mm" fo:margin-left="12mm" fo:margin-right="12mm" report:page-size="A4">predefined</report:page-style>)"
                R"(<report:body>%1<report:detail><report:group report:group-column="Category" report:group-sort="ascending">%2%3</report:group>%4</report:detail></report:body>)"
                R"(</report:content></kexireport>)")
-        .arg(section("header-page-any", line * 6.5, header), section("group-header", line, groupHeader),
+        .arg(section("header-page-any", line * 7.5, header), section("group-header", line, groupHeader),
              section("group-footer", line, groupFooter), section("detail", line, detail));
 }
 

@@ -1,7 +1,9 @@
 #include "common/decimal.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace quarnel {
@@ -83,27 +85,34 @@ Decimal Decimal::rounded(int places) const {
 
 std::string Decimal::toString(int places) const {
     const Units units = places >= 0 ? rounded(places).units_ : units_;
-    Units magnitude = units < 0 ? -units : units;
+    const Units magnitude = units < 0 ? -units : units;
     Units whole = magnitude / kOne;
-    Units fraction = magnitude % kOne;
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(whole % 10)));
-        whole /= 10;
-    } while (whole > 0);
-    std::string decimals;
-    for (int i = 0; i < kPlaces; ++i) {
-        decimals.insert(decimals.begin(), static_cast<char>('0' + static_cast<int>(fraction % 10)));
-        fraction /= 10;
+    auto fraction = static_cast<int>(magnitude % kOne);
+    // Written from the last digit back: the sign, up to 39 digits of a
+    // 128-bit whole part, the point and the places.
+    char buffer[48];
+    char* const end = buffer + sizeof buffer;
+    char decimals[kPlaces];
+    for (int i = kPlaces - 1; i >= 0; --i, fraction /= 10) decimals[i] = static_cast<char>('0' + fraction % 10);
+    int shown = places >= 0 ? std::min(places, kPlaces) : kPlaces;
+    if (places < 0) {
+        while (shown > 0 && decimals[shown - 1] == '0') --shown;
     }
-    if (places >= 0) {
-        decimals.resize(static_cast<std::size_t>(places));
+    char* p = end - shown;
+    std::copy(decimals, decimals + shown, p);
+    if (shown > 0) *--p = '.';
+    // Most figures fit 64 bits, whose division is far cheaper than 128 bits'.
+    if (whole <= static_cast<Units>(UINT64_MAX)) {
+        auto small = static_cast<std::uint64_t>(whole);
+        do *--p = static_cast<char>('0' + small % 10);
+        while ((small /= 10) > 0);
     } else {
-        while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
+        do *--p = static_cast<char>('0' + static_cast<int>(whole % 10));
+        while ((whole /= 10) > 0);
     }
-    std::string out = units < 0 ? "-" : "";
-    out += digits;
-    if (!decimals.empty()) out += "." + decimals;
+    if (units < 0) *--p = '-';
+    std::string out(p, end);
+    if (places > kPlaces) out.append(static_cast<std::size_t>(places - kPlaces), '0');
     return out;
 }
 

@@ -92,13 +92,16 @@ private:
     bool readRow(std::vector<Value>& row) override {
         const int rc = sqlite3_step(stmt_.get());
         if (rc == SQLITE_DONE) return false;
-        const std::string what = fmt::format("Reading the rows of \"{}\" failed", statementForMessage(statementText_));
-        // A read writes only to its temporary files (a large sort): "database
-        // or disk is full" would send the user to the wrong disk.
-        if ((rc & 0xFF) == SQLITE_FULL && sqlite3_stmt_readonly(stmt_.get())) {
-            throw QuarnelError(kDiskFull, kSource, fmt::format("{}: the temporary folder '{}' is full", what, sqliteTempFolder()));
+        if (rc != SQLITE_ROW) {
+            // The message is made only for a failure: a row costs less than its text.
+            const std::string what = fmt::format("Reading the rows of \"{}\" failed", statementForMessage(statementText_));
+            // A read writes only to its temporary files (a large sort): "database
+            // or disk is full" would send the user to the wrong disk.
+            if ((rc & 0xFF) == SQLITE_FULL && sqlite3_stmt_readonly(stmt_.get())) {
+                throw QuarnelError(kDiskFull, kSource, fmt::format("{}: the temporary folder '{}' is full", what, sqliteTempFolder()));
+            }
+            sqliteError(db_.get(), rc, what);
         }
-        if (rc != SQLITE_ROW) sqliteError(db_.get(), rc, what);
         row.clear();
         for (std::size_t i = 0; i < dateColumns_.size(); ++i) {
             row.push_back(columnValue(stmt_.get(), static_cast<int>(i), dateColumns_[i]));

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "common/shared_library.h"
 #include "delivery/delivery_error.h"
 
 namespace quarnel::delivery {
@@ -31,33 +32,79 @@ constexpr KnownPaper kPapers[] = {
     {215.9, 355.6, "na_legal_8.5x14in"},
 };
 
+// libcups, loaded the first time a report is printed.
+struct Cups {
+    decltype(&::cupsLastErrorString) cupsLastErrorString = nullptr;
+    decltype(&::cupsFreeDests) cupsFreeDests = nullptr;
+    decltype(&::cupsGetOption) cupsGetOption = nullptr;
+    decltype(&::httpConnect2) httpConnect2 = nullptr;
+    decltype(&::cupsServer) cupsServer = nullptr;
+    decltype(&::ippPort) ippPort = nullptr;
+    decltype(&::cupsEncryption) cupsEncryption = nullptr;
+    decltype(&::httpClose) httpClose = nullptr;
+    decltype(&::cupsFreeOptions) cupsFreeOptions = nullptr;
+    decltype(&::cupsAddOption) cupsAddOption = nullptr;
+    decltype(&::cupsStartDocument) cupsStartDocument = nullptr;
+    decltype(&::cupsWriteRequestData) cupsWriteRequestData = nullptr;
+    decltype(&::cupsFinishDocument) cupsFinishDocument = nullptr;
+    decltype(&::cupsGetNamedDest) cupsGetNamedDest = nullptr;
+    decltype(&::cupsCreateJob) cupsCreateJob = nullptr;
+    decltype(&::cupsCancelJob2) cupsCancelJob2 = nullptr;
+};
+
+const Cups& cups() {
+    static SharedLibrary library("libcups.so.2");
+    static const Cups loaded = [] {
+        Cups lib;
+        const bool found = library.find(lib.cupsLastErrorString, "cupsLastErrorString") &&
+                           library.find(lib.cupsFreeDests, "cupsFreeDests") &&
+                           library.find(lib.cupsGetOption, "cupsGetOption") &&
+                           library.find(lib.httpConnect2, "httpConnect2") &&
+                           library.find(lib.cupsServer, "cupsServer") &&
+                           library.find(lib.ippPort, "ippPort") &&
+                           library.find(lib.cupsEncryption, "cupsEncryption") &&
+                           library.find(lib.httpClose, "httpClose") &&
+                           library.find(lib.cupsFreeOptions, "cupsFreeOptions") &&
+                           library.find(lib.cupsAddOption, "cupsAddOption") &&
+                           library.find(lib.cupsStartDocument, "cupsStartDocument") &&
+                           library.find(lib.cupsWriteRequestData, "cupsWriteRequestData") &&
+                           library.find(lib.cupsFinishDocument, "cupsFinishDocument") &&
+                           library.find(lib.cupsGetNamedDest, "cupsGetNamedDest") &&
+                           library.find(lib.cupsCreateJob, "cupsCreateJob") &&
+                           library.find(lib.cupsCancelJob2, "cupsCancelJob2");
+        if (!found) throw deliveryError(kPrintFailed, kPrintSource, "The printing library cannot be loaded (" + library.why() + "): install libcups2");
+        return lib;
+    }();
+    return loaded;
+}
+
 [[noreturn]] void fail(const std::string& queue, const std::string& what) {
     throw deliveryError(kPrintFailed, kPrintSource, fmt::format("Printer queue '{}' {}", queue, what));
 }
 
 std::string lastCupsReason() {
-    const char* reason = cupsLastErrorString();
+    const char* reason = cups().cupsLastErrorString();
     return reason && *reason ? reason : "no reason given";
 }
 
 struct DestDeleter {
-    void operator()(cups_dest_t* d) const { cupsFreeDests(1, d); }
+    void operator()(cups_dest_t* d) const { cups().cupsFreeDests(1, d); }
 };
 using DestPtr = std::unique_ptr<cups_dest_t, DestDeleter>;
 
 std::string destOption(const cups_dest_t& dest, const char* name) {
-    const char* v = cupsGetOption(name, dest.num_options, dest.options);
+    const char* v = cups().cupsGetOption(name, dest.num_options, dest.options);
     return v ? v : "";
 }
 
 // Asked of a server that is not there, CUPS answers "no such printer";
 // the site must hear that the server is the trouble, not the queue's name.
 void checkServerReachable(const std::string& queue) {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+    http_t* http = cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC, cups().cupsEncryption(), 1, 30000, nullptr);
     // (libcups keeps no reason of its own here, and errno is not reliably
     // the connect's: the server's name is what the site needs.)
-    if (!http) fail(queue, fmt::format("cannot be reached: the print server {} does not answer", cupsServer()));
-    httpClose(http);
+    if (!http) fail(queue, fmt::format("cannot be reached: the print server {} does not answer", cups().cupsServer()));
+    cups().httpClose(http);
 }
 
 // A queue that would hold the job instead of printing it is refused now:
@@ -75,8 +122,8 @@ void checkReady(const std::string& queue, const cups_dest_t& dest) {
 struct JobOptions {
     int count = 0;
     cups_option_t* options = nullptr;
-    ~JobOptions() { cupsFreeOptions(count, options); }
-    void add(const char* name, const std::string& value) { count = cupsAddOption(name, value.c_str(), count, &options); }
+    ~JobOptions() { cups().cupsFreeOptions(count, options); }
+    void add(const char* name, const std::string& value) { count = cups().cupsAddOption(name, value.c_str(), count, &options); }
 };
 
 // Streams the file into the job CUPS opened; false when any part failed.
@@ -86,7 +133,7 @@ bool sendDocument(const std::string& queue, int jobId, const PrintRequest& reque
         reason = "the file " + request.pdfPath + " cannot be read";
         return false;
     }
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue.c_str(), jobId, request.title.c_str(), CUPS_FORMAT_PDF, 1) !=
+    if (cups().cupsStartDocument(CUPS_HTTP_DEFAULT, queue.c_str(), jobId, request.title.c_str(), CUPS_FORMAT_PDF, 1) !=
         HTTP_STATUS_CONTINUE) {
         reason = lastCupsReason();
         return false;
@@ -96,7 +143,7 @@ bool sendDocument(const std::string& queue, int jobId, const PrintRequest& reque
     while (in) {
         in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
         const auto n = static_cast<std::size_t>(in.gcount());
-        if (n > 0 && cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer.data(), n) != HTTP_STATUS_CONTINUE) {
+        if (n > 0 && cups().cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer.data(), n) != HTTP_STATUS_CONTINUE) {
             written = false;
             break;
         }
@@ -106,7 +153,7 @@ bool sendDocument(const std::string& queue, int jobId, const PrintRequest& reque
         reason = "the file " + request.pdfPath + " could not be read to its end";
     }
     // The request must be ended either way; only a whole document is taken.
-    const ipp_status_t status = cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.c_str());
+    const ipp_status_t status = cups().cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.c_str());
     if (status > IPP_STATUS_OK_CONFLICTING || !written) {
         if (reason.empty()) reason = lastCupsReason();
         return false;
@@ -131,7 +178,7 @@ PrintReceipt printPdf(const PrintRequest& request) {
     const std::string& queue = request.queue;
     if (request.copies < 1) fail(queue, fmt::format("cannot print {} copies", request.copies));
     checkServerReachable(queue);
-    DestPtr dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr));
+    DestPtr dest(cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr));
     if (!dest) fail(queue, "is not known to the print server (" + lastCupsReason() + ")");
     checkReady(queue, *dest);
 
@@ -142,11 +189,11 @@ PrintReceipt printPdf(const PrintRequest& request) {
     // landscape only tells the printer to turn the sheet to match.
     options.add("orientation-requested", request.pageWidthMm > request.pageHeightMm ? "4" : "3");
 
-    const int jobId = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.c_str(), request.title.c_str(), options.count, options.options);
+    const int jobId = cups().cupsCreateJob(CUPS_HTTP_DEFAULT, queue.c_str(), request.title.c_str(), options.count, options.options);
     if (jobId <= 0) fail(queue, "refused the job: " + lastCupsReason());
     std::string reason;
     if (!sendDocument(queue, jobId, request, reason)) {
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.c_str(), jobId, 0);
+        cups().cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.c_str(), jobId, 0);
         fail(queue, fmt::format("did not take the whole document, so job {} was cancelled: {}", jobId, reason));
     }
     return {queue, jobId};

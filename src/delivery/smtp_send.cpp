@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "common/shared_library.h"
 #include "delivery/delivery_error.h"
 #include "delivery/mail_address.h"
 
@@ -50,11 +51,41 @@ int noteServerLines(CURL*, curl_infotype type, char* data, std::size_t size, voi
     return 0;
 }
 
+// libcurl, loaded the first time a report is mailed.
+struct Libcurl {
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_perform) easy_perform = nullptr;
+};
+
+const Libcurl& libcurl() {
+    static SharedLibrary library("libcurl.so.4");
+    static const Libcurl loaded = [] {
+        Libcurl lib;
+        const bool found = library.find(lib.easy_cleanup, "curl_easy_cleanup") &&
+                           library.find(lib.slist_free_all, "curl_slist_free_all") &&
+                           library.find(lib.easy_strerror, "curl_easy_strerror") &&
+                           library.find(lib.global_init, "curl_global_init") &&
+                           library.find(lib.easy_init, "curl_easy_init") &&
+                           library.find(lib.slist_append, "curl_slist_append") &&
+                           library.find(lib.easy_setopt, "curl_easy_setopt") &&
+                           library.find(lib.easy_perform, "curl_easy_perform");
+        if (!found) throw deliveryError(kMailFailed, kMailSource, "The mail library cannot be loaded (" + library.why() + "): install libcurl4");
+        return lib;
+    }();
+    return loaded;
+}
+
 struct CurlDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+    void operator()(CURL* c) const { libcurl().easy_cleanup(c); }
 };
 struct ListDeleter {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+    void operator()(curl_slist* l) const { libcurl().slist_free_all(l); }
 };
 
 std::string serverName(const MailSettings& s) { return fmt::format("{}:{}", s.server, s.port); }
@@ -91,7 +122,7 @@ std::string lastReply(const Exchange& x, std::string_view kinds) {
 }
 
 [[noreturn]] void failed(const MailSettings& s, CURLcode code, const char* curlDetail, const Exchange& x) {
-    const std::string detail = *curlDetail ? curlDetail : curl_easy_strerror(code);
+    const std::string detail = *curlDetail ? curlDetail : libcurl().easy_strerror(code);
     // A refusal is the server's own answer (4xx, 5xx); libcurl's code for it
     // tells little (a refused recipient is a "send error").
     const std::string reply = lastReply(x, "45");
@@ -142,8 +173,8 @@ void checkMailSettings(const MailSettings& s) {
 
 MailReceipt sendMail(const MailSettings& s, const MailMessage& message) {
     checkMailSettings(s);
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    std::unique_ptr<CURL, CurlDeleter> curl(initialised ? curl_easy_init() : nullptr);
+    static const bool initialised = libcurl().global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    std::unique_ptr<CURL, CurlDeleter> curl(initialised ? libcurl().easy_init() : nullptr);
     if (!curl) throw deliveryError(kMailFailed, kMailSource, "The mail library could not be started");
 
     MailReceipt receipt;
@@ -154,7 +185,7 @@ MailReceipt sendMail(const MailSettings& s, const MailMessage& message) {
     std::unique_ptr<curl_slist, ListDeleter> recipients;
     for (const auto* list : {&message.to, &message.cc}) {
         for (const auto& address : *list) {
-            recipients.reset(curl_slist_append(recipients.release(), ("<" + address + ">").c_str()));
+            recipients.reset(libcurl().slist_append(recipients.release(), ("<" + address + ">").c_str()));
             receipt.recipients.push_back(address);
         }
     }
@@ -164,32 +195,32 @@ MailReceipt sendMail(const MailSettings& s, const MailMessage& message) {
     const std::string from = "<" + s.sender + ">";
     char detail[CURL_ERROR_SIZE] = "";
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!s.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, s.caFile.c_str());
+    libcurl().easy_setopt(c, CURLOPT_URL, url.c_str());
+    libcurl().easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    libcurl().easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    libcurl().easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!s.caFile.empty()) libcurl().easy_setopt(c, CURLOPT_CAINFO, s.caFile.c_str());
     if (!s.user.empty()) {
-        curl_easy_setopt(c, CURLOPT_USERNAME, s.user.c_str());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, s.password.c_str());
+        libcurl().easy_setopt(c, CURLOPT_USERNAME, s.user.c_str());
+        libcurl().easy_setopt(c, CURLOPT_PASSWORD, s.password.c_str());
     }
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
-    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, readPayload);
-    curl_easy_setopt(c, CURLOPT_READDATA, &x);
-    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(x.payload.size()));
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
-    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, noteServerLines);
-    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &x);
-    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);  // only so that the server's lines reach noteServerLines
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+    libcurl().easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
+    libcurl().easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
+    libcurl().easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    libcurl().easy_setopt(c, CURLOPT_READFUNCTION, readPayload);
+    libcurl().easy_setopt(c, CURLOPT_READDATA, &x);
+    libcurl().easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(x.payload.size()));
+    libcurl().easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
+    libcurl().easy_setopt(c, CURLOPT_DEBUGFUNCTION, noteServerLines);
+    libcurl().easy_setopt(c, CURLOPT_DEBUGDATA, &x);
+    libcurl().easy_setopt(c, CURLOPT_VERBOSE, 1L);  // only so that the server's lines reach noteServerLines
+    libcurl().easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    libcurl().easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
     // A server that stops answering is given up after a minute of silence.
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
+    libcurl().easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    libcurl().easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
 
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = libcurl().easy_perform(c);
     if (code != CURLE_OK) failed(s, code, detail, x);
     receipt.serverReply = lastReply(x, "2");
     return receipt;

@@ -46,15 +46,17 @@ TEST(KeptRows, RowsPastMemoryComeBackFromTheFileAndTheQueryIsNotRunAgain) {
         std::size_t limit;
         bool spill;
         int opens;  // runs of the data set when everything is read back
+        std::size_t bytes = KeptRows::kDefaultBytes;
     } cases[] = {
         {"all in memory", 5000, true, 0},
         {"most in the file", 7, true, 0},
         {"no file: the rest read again", 7, false, 1},
+        {"memory full by its bytes before its rows", 5000, true, 0, 2000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         auto query = std::make_shared<MemoryRowSource>(kNames, rows);
-        auto kept = std::make_shared<KeptRows>(kNames, c.limit, c.spill);
+        auto kept = std::make_shared<KeptRows>(kNames, c.limit, c.spill, c.bytes);
         for (const auto& row : rows) kept->add(row);
         kept->finish(true);
         EXPECT_EQ(kept->whole(), c.spill);

@@ -60,7 +60,9 @@ public:
     std::string toUnicodeMap() const;
 
 private:
-    static constexpr char32_t kDirect = 0x10000;
+    // Characters below this are found in a table (the scripts of Europe,
+    // the Middle East and India, and the symbols after them); the rest in a map.
+    static constexpr char32_t kDirect = 0x3000;
     static constexpr std::uint16_t kUnknown = 0xFFFF;
 
     const Glyph& lookUp(char32_t c);
@@ -73,8 +75,8 @@ private:
     double unitsPerEm_ = 2048;
     int ascent_ = 0, descent_ = 0, capHeight_ = 0, ascentUnits_ = 0, descentUnits_ = 0;
     int bbox_[4] = {0, 0, 0, 0};
-    std::vector<Glyph> direct_;                 // the Basic Multilingual Plane, filled as met
-    std::unordered_map<char32_t, Glyph> rest_;  // characters above it
+    std::vector<Glyph> direct_;                 // characters below kDirect, filled as met
+    std::unordered_map<char32_t, Glyph> rest_;  // characters above them
     std::vector<char32_t> charOf_;              // per glyph id: the first character drawn with it, 0 unused
     std::vector<std::uint16_t> advanceOf_;      // per glyph id, for the widths
     bool used_ = false;

@@ -1,11 +1,12 @@
 #include "engine/output/pdf_writer.h"
 
 #include <fmt/format.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -61,16 +62,19 @@ char32_t nextChar(std::string_view s, std::size_t& i) {
     return extra == 0 ? c : 0xFFFD;
 }
 
-// One byte of a glyph id inside a PDF literal string.
-void appendStringByte(std::string& out, unsigned char b) {
+// One byte of a glyph id inside a PDF literal string, written at p (at most
+// two bytes); returns the end.
+char* putStringByte(char* p, unsigned char b) {
     if (b == '(' || b == ')' || b == '\\') {
-        out += '\\';
-        out += static_cast<char>(b);
+        *p++ = '\\';
+        *p++ = static_cast<char>(b);
     } else if (b == '\r') {
-        out += "\\r";  // a raw carriage return would be read as a line feed
+        *p++ = '\\';  // a raw carriage return would be read as a line feed
+        *p++ = 'r';
     } else {
-        out += static_cast<char>(b);
+        *p++ = static_cast<char>(b);
     }
+    return p;
 }
 
 std::string pdfDate(const DateTime& d) {
@@ -94,32 +98,27 @@ std::string pdfText(std::string_view utf8) {
 
 }  // namespace
 
-// One deflate stream reset for every page: setting one up costs more than a page.
+// One compressor for every page: setting one up costs more than a page.
+// Pages are compressed whole, in the zlib format /FlateDecode reads.
 struct PdfWriter::Compressor {
-    z_stream stream{};
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(kCompressionLevel);
     std::string out;
     Compressor() {
-        if (deflateInit(&stream, kCompressionLevel) != Z_OK) {
+        if (!compressor) {
             throw QuarnelError(errnum::EngineError, kExportSource, "The PDF could not be compressed: out of memory");
         }
     }
-    ~Compressor() { deflateEnd(&stream); }
+    ~Compressor() { libdeflate_free_compressor(compressor); }
     std::string_view compress(std::string_view in) {
-        deflateReset(&stream);
-        out.resize(deflateBound(&stream, static_cast<uLong>(in.size())));
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-        stream.avail_in = static_cast<uInt>(in.size());
-        stream.next_out = reinterpret_cast<Bytef*>(out.data());
-        stream.avail_out = static_cast<uInt>(out.size());
-        if (deflate(&stream, Z_FINISH) != Z_STREAM_END) {
-            throw QuarnelError(errnum::EngineError, kExportSource, "The PDF could not be compressed");
-        }
-        return {out.data(), out.size() - stream.avail_out};
+        out.resize(libdeflate_zlib_compress_bound(compressor, in.size()));
+        const std::size_t size = libdeflate_zlib_compress(compressor, in.data(), in.size(), out.data(), out.size());
+        if (size == 0) throw QuarnelError(errnum::EngineError, kExportSource, "The PDF could not be compressed");
+        return {out.data(), size};
     }
 };
 
-// Compresses and writes finished pages on a second thread while the next one
-// is laid out. One page waits at most; its buffer comes back for reuse.
+// Encodes, compresses and writes finished pages on a second thread while the
+// next one is laid out. One page waits at most.
 class PdfWriter::Background {
 public:
     explicit Background(PdfWriter& writer) : writer_(writer), thread_([this] { run(); }) {}
@@ -132,14 +131,11 @@ public:
         thread_.join();
     }
 
-    // Takes the page's content and gives back an empty buffer to encode the next into.
-    void submit(std::string& content, double width, double height) {
+    void submit(PageContent page) {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return !pending_ || error_; });
         if (error_) std::rethrow_exception(error_);
-        pending_ = Job{std::move(content), width, height};
-        content = std::move(spare_);
-        content.clear();
+        pending_ = std::move(page);
         lock.unlock();
         changed_.notify_all();
     }
@@ -152,31 +148,25 @@ public:
     }
 
 private:
-    struct Job {
-        std::string content;
-        double width = 0, height = 0;
-    };
-
     void run() {
         std::unique_lock lock(mutex_);
         for (;;) {
             changed_.wait(lock, [&] { return pending_ || stop_; });
             if (!pending_) return;
-            Job job = std::move(*pending_);
+            PageContent page = std::move(*pending_);
             pending_.reset();
             busy_ = true;
             lock.unlock();
             changed_.notify_all();
             std::exception_ptr error;
             try {
-                writer_.writePage(job.content, job.width, job.height);
+                writer_.writeEncoded(page);
             } catch (...) {
                 error = std::current_exception();
             }
             lock.lock();
             busy_ = false;
             if (error && !error_) error_ = error;
-            spare_ = std::move(job.content);
             changed_.notify_all();
         }
     }
@@ -184,8 +174,7 @@ private:
     PdfWriter& writer_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::optional<Job> pending_;
-    std::string spare_;
+    std::optional<PageContent> pending_;
     bool busy_ = false, stop_ = false;
     std::exception_ptr error_;
     std::thread thread_;
@@ -225,13 +214,19 @@ void PdfWriter::writeStream(int number, std::string_view data, std::string_view 
     put("\nendstream\nendobj\n");
 }
 
-void PdfWriter::addPage(const PageContent& page) {
-    encode(page, content_);
+void PdfWriter::addPage(PageContent page) {
     if (background_) {
-        background_->submit(content_, page.width, page.height);
+        background_->submit(std::move(page));
     } else {
-        writePage(content_, page.width, page.height);
+        writeEncoded(page);
     }
+}
+
+// On one thread at a time: the writer's own, or the background one while the
+// writer's only lays pages out. The fonts note the glyphs used here.
+void PdfWriter::writeEncoded(const PageContent& page) {
+    encode(page, content_);
+    writePage(content_, page.width, page.height);
 }
 
 void PdfWriter::writePage(const std::string& content, double width, double height) {
@@ -286,16 +281,19 @@ void PdfWriter::encode(const PageContent& page, std::string& out) {
         std::string_view text = t.text;
         std::string shortened;
         auto measure = [&](std::string_view s) {
-            glyphs.clear();
+            // Each character is one glyph of two bytes, each escaped at most to two.
+            glyphs.resize(s.size() * 4);
+            char* end = glyphs.data();
             long units = 0;
             for (std::size_t i = 0; i < s.size();) {
                 const char32_t c = nextChar(s, i);
                 if (c < 0x20) continue;  // control characters print nothing
                 const PdfFont::Glyph& g = font.glyph(c);
                 units += g.advance;
-                appendStringByte(glyphs, static_cast<unsigned char>(g.id >> 8));
-                appendStringByte(glyphs, static_cast<unsigned char>(g.id & 0xFF));
+                end = putStringByte(end, static_cast<unsigned char>(g.id >> 8));
+                end = putStringByte(end, static_cast<unsigned char>(g.id & 0xFF));
             }
+            glyphs.resize(static_cast<std::size_t>(end - glyphs.data()));
             return units * mmPerUnit;
         };
         double width = measure(text);
@@ -385,10 +383,16 @@ void PdfWriter::finish() {
     beginObject(kResources);
     put(fmt::format("{} 0 obj\n<< /ProcSet [/PDF /Text] /Font <<{} >> >>\nendobj\n", kResources, fonts));
 
-    std::string kids;
-    for (int p : pages_) kids += fmt::format("{} 0 R ", p);
+    // A long report's page list and cross-reference table run to megabytes:
+    // they go out a piece at a time rather than as one text.
+    constexpr std::size_t kPiece = 64 * 1024;
     beginObject(kPageTree);
-    put(fmt::format("{} 0 obj\n<< /Type /Pages /Count {} /Kids [{}] >>\nendobj\n", kPageTree, pages_.size(), kids));
+    std::string piece = fmt::format("{} 0 obj\n<< /Type /Pages /Count {} /Kids [", kPageTree, pages_.size());
+    for (int p : pages_) {
+        fmt::format_to(std::back_inserter(piece), "{} 0 R ", p);
+        if (piece.size() >= kPiece) put(piece), piece.clear();
+    }
+    put(piece + "] >>\nendobj\n");
     beginObject(kCatalog);
     put(fmt::format("{} 0 obj\n<< /Type /Catalog /Pages {} 0 R >>\nendobj\n", kCatalog, kPageTree));
     beginObject(kInfo);
@@ -398,7 +402,10 @@ void PdfWriter::finish() {
 
     const std::uint64_t xref = offset_;
     std::string table = fmt::format("xref\n0 {}\n0000000000 65535 f \n", offsets_.size() + 1);
-    for (std::uint64_t at : offsets_) table += fmt::format("{:010} 00000 n \n", at);
+    for (std::uint64_t at : offsets_) {
+        fmt::format_to(std::back_inserter(table), "{:010} 00000 n \n", at);
+        if (table.size() >= kPiece) put(table), table.clear();
+    }
     table += fmt::format("trailer\n<< /Size {} /Root {} 0 R /Info {} 0 R >>\nstartxref\n{}\n%%EOF\n",
                          offsets_.size() + 1, kCatalog, kInfo, xref);
     put(table);

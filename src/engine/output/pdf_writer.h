@@ -32,8 +32,8 @@ public:
         // The document information's subject: the whole selection line, which
         // a page may print shortened.
         std::string subject;
-        // Compress and write pages on a second thread while the next page is
-        // laid out. The bytes written are the same either way.
+        // Encode, compress and write pages on a second thread while the next
+        // page is laid out. The bytes written are the same either way.
         bool background = false;
     };
 
@@ -42,7 +42,8 @@ public:
     PdfWriter(const PdfWriter&) = delete;
     PdfWriter& operator=(const PdfWriter&) = delete;
 
-    void addPage(const PageContent& page);
+    // Taken whole: with background, the page is encoded on the second thread.
+    void addPage(PageContent page);
     // Writes the fonts, the page tree and the trailer. Nothing may follow.
     void finish();
 
@@ -50,6 +51,7 @@ private:
     struct Compressor;
     class Background;
 
+    void writeEncoded(const PageContent& page);
     void encode(const PageContent& page, std::string& out);
     void writePage(const std::string& content, double width, double height);
     void put(std::string_view bytes);
@@ -64,7 +66,7 @@ private:
     std::uint64_t offset_ = 0;
     std::vector<std::uint64_t> offsets_;  // per object number (1 upward); 0 while unwritten
     std::vector<int> pages_;              // page object numbers
-    std::string content_;                 // the page being encoded, kept for the next
+    std::string content_;                 // the page being encoded, its buffer kept for the next
     std::string scratch_;                 // an object's text, kept likewise
     std::unique_ptr<Compressor> compressor_;
     std::unique_ptr<Background> background_;

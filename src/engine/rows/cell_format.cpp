@@ -101,18 +101,19 @@ std::string formatNumber(Decimal value, const NumberFormat& format) {
     std::string text = value.toString(std::min(format.decimals, Decimal::kPlaces));
     if (format.decimals > Decimal::kPlaces) text.append(static_cast<std::size_t>(format.decimals - Decimal::kPlaces), '0');
     if (!format.thousands) return text;
-    const bool negative = !text.empty() && text[0] == '-';
-    const auto digitsFrom = negative ? 1u : 0u;
-    auto intEnd = text.find('.');
-    if (intEnd == std::string::npos) intEnd = text.size();
-    std::string out = text.substr(intEnd);
-    int count = 0;
-    for (auto i = intEnd; i > digitsFrom; --i) {
-        if (count && count % 3 == 0) out.insert(out.begin(), ',');
-        out.insert(out.begin(), text[i - 1]);
-        ++count;
+    const std::size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+    const std::size_t intEnd = std::min(text.find('.'), text.size());
+    const std::size_t digits = intEnd - sign;
+    if (digits <= 3) return text;
+    std::string out;
+    out.reserve(text.size() + digits / 3);
+    out.append(text, 0, sign);
+    for (std::size_t i = 0; i < digits; ++i) {
+        if (i > 0 && (digits - i) % 3 == 0) out += ',';
+        out += text[sign + i];
     }
-    return negative ? "-" + out : out;
+    out.append(text, intEnd);
+    return out;
 }
 
 double printedNumber(Decimal value, const NumberFormat& format) {

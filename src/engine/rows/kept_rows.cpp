@@ -2,19 +2,36 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "common/error.h"
 #include "engine/definitions/names.h"
+#include "engine/rows/row_codec.h"
 
 namespace quarnel::engine {
+
+namespace {
+
+// Rows are appended to blocks of about this size, so memory grows without copying what it holds.
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+}  // namespace
 
 void KeptRows::add(const Row& row) {
     {
         std::lock_guard lock(mutex_);
-        if (rows_.size() < limit_) {
-            rows_.push_back(row);
+        // Once a row went past memory every later one does, so the rows stay in order.
+        if (!spillTried_ && places_.size() < limit_ && bytes_ < bytesLimit_) {
+            encoded_.clear();
+            encodeRow(encoded_, row);
+            if (blocks_.empty() || blocks_.back().size() + encoded_.size() > kBlockBytes) {
+                blocks_.emplace_back().reserve(std::max(kBlockBytes, encoded_.size()));
+            }
+            places_.push_back({static_cast<std::uint32_t>(blocks_.size() - 1), static_cast<std::uint32_t>(blocks_.back().size())});
+            blocks_.back() += encoded_;
+            bytes_ += encoded_.size();
             grown_.notify_all();
             return;
         }
@@ -52,7 +69,9 @@ void KeptRows::spillRow(const Row& row) {
 
 void KeptRows::clear() {
     std::lock_guard lock(mutex_);
-    rows_.clear();
+    blocks_.clear();
+    places_.clear();
+    bytes_ = 0;
     dropped_ = false;
     dropError_ = 0;
     spillTried_ = false;  // the spill file, if any, is emptied below and used again
@@ -73,13 +92,22 @@ void KeptRows::finish(bool reachedEnd) {
     grown_.notify_all();
 }
 
-const Row* KeptRows::wait(long n) const {
+bool KeptRows::wait(long n, Row& out) const {
     std::unique_lock lock(mutex_);
     const auto at = static_cast<std::size_t>(n);
     // Past memory only once the first row past it has come: until then
     // the reader cannot know whether the rest goes to a file or is dropped.
-    grown_.wait(lock, [&] { return at < rows_.size() || finished_ || spillTried_; });
-    return at < rows_.size() ? &rows_[at] : nullptr;
+    grown_.wait(lock, [&] { return at < places_.size() || finished_ || spillTried_; });
+    if (at >= places_.size()) return false;
+    const Place place = places_[at];
+    const char* p = blocks_[place.block].data() + place.offset;
+    decodeRow(p + sizeof(std::uint32_t), p + sizeof(std::uint32_t) + encodedLength(p), out);
+    return true;
+}
+
+long KeptRows::limit() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<long>(places_.size());
 }
 
 std::unique_ptr<RowSpill::Reader> KeptRows::spillReader() const {
@@ -89,7 +117,7 @@ std::unique_ptr<RowSpill::Reader> KeptRows::spillReader() const {
 
 bool KeptRows::waitSpilled(long n) const {
     std::unique_lock lock(mutex_);
-    const long row = n - static_cast<long>(limit_);
+    const long row = n - static_cast<long>(places_.size());
     const auto readable = [&] { return spill_ && !spill_->abandoned() && row >= 0 && row < spill_->readableRows(); };
     grown_.wait(lock, [&] { return readable() || finished_ || dropped_ || !spill_; });
     return readable();
@@ -103,7 +131,7 @@ bool KeptRows::whole() const {
 std::string KeptRows::lostRows() const {
     std::lock_guard lock(mutex_);
     if (!dropped_) return {};
-    if (!spillWanted_) return fmt::format("only the first {} rows are kept for a run", limit_);
+    if (!spillWanted_) return fmt::format("only the first {} rows are kept for a run", places_.size());
     const std::string folder = RowSpill::folder();
     switch (dropError_) {
         case ENOSPC:
@@ -119,7 +147,7 @@ std::string KeptRows::lostRows() const {
 
 long KeptRows::size() const {
     std::lock_guard lock(mutex_);
-    return static_cast<long>(rows_.size());
+    return static_cast<long>(places_.size());
 }
 
 namespace {
@@ -128,7 +156,7 @@ class KeptRecordset final : public db::Recordset {
 public:
     KeptRecordset(const KeptRows& kept, const RowSource& query) : kept_(kept), query_(query) { settle(); }
 
-    bool eof() const override { return !row_ && (!rest_ || rest_->eof()); }
+    bool eof() const override { return !onRow_ && (!rest_ || rest_->eof()); }
     void moveNext() override {
         if (eof()) throw QuarnelError(errnum::NoCurrentRecord, "Report engine", "Either BOF or EOF is True");
         ++at_;
@@ -147,10 +175,10 @@ public:
     std::string fieldName(int index) const override { return kept_.names().at(static_cast<std::size_t>(index)); }
     const db::Value& field(int index) const override {
         if (rest_) return rest_->field(index);
-        if (!row_ || index < 0 || index >= static_cast<int>(row_->size())) {
+        if (!onRow_ || index < 0 || index >= static_cast<int>(row_.size())) {
             throw QuarnelError(errnum::ItemNotFound, "Report engine", "Item cannot be found in the collection");
         }
-        return (*row_)[static_cast<std::size_t>(index)];
+        return row_[static_cast<std::size_t>(index)];
     }
     const db::Value& field(std::string_view name) const override {
         const auto folded = foldName(name);
@@ -168,17 +196,17 @@ private:
     // neither holds the rest of a larger report) read from the database.
     void settle() {
         if (!spill_) {
-            row_ = kept_.wait(at_);
-            if (row_) return;
+            onRow_ = kept_.wait(at_, row_);
+            if (onRow_) return;
             // Rows reach here in order, so once past memory the spill
             // holds every row after.
             spill_ = kept_.spillReader();
         }
-        if (spill_ && kept_.waitSpilled(at_) && spill_->readAt(at_ - kept_.limit(), spilled_)) {
-            row_ = &spilled_;
+        if (spill_ && kept_.waitSpilled(at_) && spill_->readAt(at_ - kept_.limit(), row_)) {
+            onRow_ = true;
             return;
         }
-        row_ = nullptr;
+        onRow_ = false;
         spill_.reset();
         if (kept_.whole()) return;  // past the last row
         rest_ = query_.open();
@@ -188,9 +216,9 @@ private:
     const KeptRows& kept_;
     const RowSource& query_;
     long at_ = 0;
-    const Row* row_ = nullptr;
+    bool onRow_ = false;
+    Row row_;  // row at_, read back from memory or the spill
     std::unique_ptr<RowSpill::Reader> spill_;
-    Row spilled_;
     std::unique_ptr<db::Recordset> rest_;
 };
 

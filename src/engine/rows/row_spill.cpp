@@ -1,5 +1,7 @@
 #include "engine/rows/row_spill.h"
 
+#include "engine/rows/row_codec.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,73 +20,6 @@ namespace {
 // the readers are told of more rows.
 constexpr std::size_t kBlockBytes = 256 * 1024;
 constexpr std::size_t kReadBytes = 64 * 1024;
-
-enum Tag : unsigned char { Null, Integer, Double, Text, Date, Boolean };
-
-template <typename T>
-void put(std::string& out, const T& v) {
-    out.append(reinterpret_cast<const char*>(&v), sizeof v);
-}
-
-template <typename T>
-T take(const char*& p) {
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    p += sizeof v;
-    return v;
-}
-
-void encode(std::string& out, const Row& row) {
-    const std::size_t start = out.size();
-    put(out, std::uint32_t{0});  // the row's length, filled in below
-    for (const auto& value : row) {
-        switch (value.type()) {
-        case db::Value::Type::Null: out += char(Null); break;
-        case db::Value::Type::Integer: out += char(Integer), put(out, static_cast<std::int64_t>(value.toInteger())); break;
-        case db::Value::Type::Double: out += char(Double), put(out, value.toDouble()); break;
-        case db::Value::Type::Boolean: out += char(Boolean), out += char(value.toBoolean() ? 1 : 0); break;
-        case db::Value::Type::Date: {
-            const DateTime d = value.toDate();
-            out += char(Date);
-            for (int part : {d.year, d.month, d.day, d.hour, d.minute, d.second}) put(out, static_cast<std::int32_t>(part));
-            break;
-        }
-        case db::Value::Type::Text: {
-            const std::string text = value.toText();
-            out += char(Text);
-            put(out, static_cast<std::uint32_t>(text.size()));
-            out += text;
-            break;
-        }
-        }
-    }
-    const auto length = static_cast<std::uint32_t>(out.size() - start - sizeof(std::uint32_t));
-    std::memcpy(out.data() + start, &length, sizeof length);
-}
-
-void decode(const char* p, const char* end, Row& out) {
-    out.clear();
-    while (p < end) {
-        switch (static_cast<Tag>(*p++)) {
-        case Null: out.emplace_back(); break;
-        case Integer: out.emplace_back(static_cast<long long>(take<std::int64_t>(p))); break;
-        case Double: out.emplace_back(take<double>(p)); break;
-        case Boolean: out.emplace_back(*p++ != 0); break;
-        case Date: {
-            DateTime d;
-            for (int* part : {&d.year, &d.month, &d.day, &d.hour, &d.minute, &d.second}) *part = take<std::int32_t>(p);
-            out.emplace_back(d);
-            break;
-        }
-        case Text: {
-            const auto size = take<std::uint32_t>(p);
-            out.emplace_back(std::string(p, size));
-            p += size;
-            break;
-        }
-        }
-    }
-}
 
 int unnamedFile() {
     std::error_code ec;
@@ -127,7 +62,7 @@ bool RowSpill::append(const Row& row) {
         std::lock_guard lock(marksMutex_);
         marks_.push_back(written_ + pending_.size());
     }
-    encode(pending_, row);
+    encodeRow(pending_, row);
     ++pendingRows_;
     return pending_.size() < kBlockBytes || flush();
 }
@@ -216,7 +151,7 @@ std::uint64_t RowSpill::markBefore(long n, long& markRow) const {
 bool RowSpill::Reader::nextLength(std::uint32_t& length) {
     if (spill_.abandoned() || at_ >= spill_.readableRows()) return false;
     if (!fill(sizeof length)) return false;
-    std::memcpy(&length, buffer_.data() + pos_, sizeof length);
+    length = encodedLength(buffer_.data() + pos_);
     return fill(sizeof length + length);
 }
 
@@ -224,7 +159,7 @@ bool RowSpill::Reader::read(Row& out) {
     std::uint32_t length;
     if (!nextLength(length)) return false;
     const char* p = buffer_.data() + pos_ + sizeof length;
-    decode(p, p + length, out);
+    decodeRow(p, p + length, out);
     pos_ += sizeof length + length;
     ++at_;
     return true;

@@ -13,6 +13,7 @@
 #include "engine/rows/kept_rows.h"
 #include "engine/definitions/names.h"
 #include "engine/layout/page_lines.h"
+#include "engine/layout/page_starts.h"
 #include "logs/fault_recorder.h"
 
 namespace quarnel::engine {
@@ -70,7 +71,7 @@ struct ReportDocument::Impl {
 
     mutable std::mutex mutex_;  // guards what the count pass publishes
     mutable std::condition_variable published_;
-    std::vector<Checkpoint> starts_;
+    PageStarts starts_;
     std::vector<ColumnNeed> needs_;
     std::vector<OutlineEntry> outline_;
     long rows_ = 0;
@@ -239,7 +240,8 @@ void ReportDocument::Impl::settleFirstPage(std::unique_ptr<db::Recordset> firstR
     firstBands_ = std::move(bands);
     needs_ = measure.needs();
     if (whole) {
-        starts_ = {starts.front()};
+        starts_ = PageStarts();
+        starts_.push_back(starts.front());
         outline_ = std::move(outline);
         rows_ = stream.acc().totalCount;
         kept_->finish(true);
@@ -247,7 +249,8 @@ void ReportDocument::Impl::settleFirstPage(std::unique_ptr<db::Recordset> firstR
     } else {
         // The count pass keeps its own rows, in the whole query's order.
         kept_->clear();
-        starts_ = std::move(starts);
+        starts_ = PageStarts();
+        for (const auto& start : starts) starts_.push_back(start);
         counting_ = true;
     }
 }
@@ -309,21 +312,41 @@ void ReportDocument::Impl::paginate(BandStream& stream, const PageLayout& layout
                                     std::vector<KeptBand>* firstBands, bool measureBands) {
     ColumnMeasure& measure = *measureRows;
     const int capacity = layout.linesPerPage() - layout.footLines();
-    std::vector<Checkpoint> starts{stream.checkpoint()};
+    // The pass's page starts are kept once, where readers find them: each is
+    // published as its page begins. Those at places an earlier pass (the
+    // first page's) already published are kept aside and put in place only
+    // when this pass ends, as the pages shown meanwhile were laid out by them.
+    std::size_t pages = 1;
+    std::vector<Checkpoint> unpublished{stream.checkpoint()}, early;
+    std::size_t earlier = 0;
+    {
+        std::lock_guard lock(mutex_);
+        earlier = starts_.size();
+    }
     std::vector<OutlineEntry> outline;
     std::size_t outlinePublished = 0;
 
+    auto publishStarts = [&] {  // under the lock
+        std::size_t k = pages - unpublished.size();
+        for (auto& start : unpublished) {
+            if (k < earlier) early.push_back(std::move(start));
+            else if (k >= starts_.size()) starts_.push_back(start);
+            ++k;
+        }
+        unpublished.clear();
+    };
     auto publish = [&](bool last) {
-        const RunProgress progress{stream.acc().totalCount, static_cast<int>(starts.size()) - (last ? 0 : 1), 0};
+        const RunProgress progress{stream.acc().totalCount, static_cast<int>(pages) - (last ? 0 : 1), 0};
         {
             std::lock_guard lock(mutex_);
+            publishStarts();
             if (last) {
-                starts_ = starts;
+                for (std::size_t k = 0; k < early.size(); ++k) starts_.set(k, early[k]);
+                starts_.truncate(pages);
                 if (firstBands && firstBands != &firstBands_) countedFirst_ = std::move(*firstBands);
                 outline_ = std::move(outline);
                 counting_ = false;
             } else {
-                for (std::size_t k = starts_.size(); k < starts.size(); ++k) starts_.push_back(starts[k]);
                 outline_.insert(outline_.end(), outline.begin() + static_cast<long>(outlinePublished), outline.end());
                 outlinePublished = outline.size();
             }
@@ -344,12 +367,13 @@ void ReportDocument::Impl::paginate(BandStream& stream, const PageLayout& layout
     while (!stream.atEnd()) {
         if (line > head && line + layout.unitLines(stream) > capacity) {
             if (model_.carriesForward()) measure.addCarried(stream.acc());
-            starts.push_back(stream.checkpoint());
-            line = head = layout.headLines(starts.back(), static_cast<int>(starts.size()) - 1);
+            unpublished.push_back(stream.checkpoint());
+            line = head = layout.headLines(unpublished.back(), static_cast<int>(pages));
+            ++pages;
             publish(false);
         }
         const Band& band = stream.emit();
-        const int pageIndex = static_cast<int>(starts.size()) - 1;
+        const int pageIndex = static_cast<int>(pages) - 1;
         if (measureBands) measure.add(band, stream.row(), stream.acc());
         if (pageIndex == 0 && firstBands) firstBands->push_back({band, stream.row(), stream.acc()});
         if (band.kind == BandKind::GroupHeader && outline.size() < kOutlineLimit) {
