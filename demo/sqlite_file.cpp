@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "common/error.h"
+#include "db/sqlite_text_rules.h"
 
 namespace quarnel::demo {
 namespace {
@@ -80,6 +81,14 @@ SqliteFile::SqliteFile(const std::string& path, Mode mode) : path_(path) {
         sqlite3_close(db_);
         db_ = nullptr;
         throw QuarnelError(rc, kSource, path + ": " + message);
+    }
+    // Indexes in a text's own order (NOCASE) are built in the order quarnel's
+    // connections compare by, so that they serve its sorts and lookups.
+    if (const int trc = db::registerTextRules(db_); trc != SQLITE_OK) {
+        std::string message = sqlite3_errmsg(db_);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw QuarnelError(trc, kSource, path + ": " + message);
     }
 }
 

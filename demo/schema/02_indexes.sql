@@ -15,6 +15,12 @@ CREATE INDEX ixGodownItemCategoryCategory ON aGodownItemCategory (CategoryId);
 CREATE INDEX ixItemCategoryBrand ON aItem (ItemCategoryID, Brand COLLATE BINARY);
 CREATE INDEX ixItemCode ON aItem (ItemCode COLLATE BINARY);
 CREATE INDEX ixItemBrand ON aItem (Brand COLLATE BINARY);
+-- The godown stock report's first page reads the items category by category
+-- in the report's own order (category name, then item code), which only
+-- indexes in the texts' own letter-case rule (NOCASE, as quarnel's
+-- connections compare) can give; quarnel builds them with that rule.
+CREATE INDEX ixItemCategoryCode ON aItem (ItemCategoryID, ItemCode);
+CREATE INDEX ixCategoryName ON aItemCategory (CategoryName);
 CREATE UNIQUE INDEX ixGodownDetailGodownItem ON agodownDetail (GodownID, ItemID);
 CREATE INDEX ixGodownDetailItem ON agodownDetail (ItemID);
 CREATE INDEX ixLocationGodown ON LOiLocation (lGodownID);
