@@ -3,7 +3,7 @@
 // runs, and their ratios):
 //
 //   - OK to the first preview page of the godown stock report (every item)
-//     beside the same statement limited to one page's rows (LIMIT);
+//     beside the statement page 1 is read from, limited to one page's rows;
 //   - paging back one page from the last page of that report (its rows are
 //     in the temporary file by then) beside the same step at page 3;
 //   - the godown stock report of two categories laid out to its last page
@@ -95,6 +95,16 @@ engine::SqlFragment dataSetOf(const Request& r) {
     const auto def = engine::loadDefinition(*contract::resolveReportPath(r.file));
     const auto params = engine::resolveParameters(def, r.fields);
     engine::SqlFragment q = engine::buildDataSetQuery(def, params, engine::translateSelectionFormula(r.formula, def.fields));
+    q.sql = db::translateToSqlite(q.sql);
+    return q;
+}
+
+// The statement page 1 on screen is read from, limited to its rows.
+engine::SqlFragment firstPageOf(const Request& r) {
+    const auto def = engine::loadDefinition(*contract::resolveReportPath(r.file));
+    const auto params = engine::resolveParameters(def, r.fields);
+    engine::SqlFragment q = engine::buildFirstPageQuery(def, params, engine::translateSelectionFormula(r.formula, def.fields),
+                                                        engine::ReportDocument::firstPageRows(def));
     q.sql = db::translateToSqlite(q.sql);
     return q;
 }
@@ -316,12 +326,12 @@ int main(int argc, char** argv) {
     std::cout << "database " << gDatabase << (gConnect.empty() ? "" : " and the server " + gConnect) << ", " << runs
               << " runs each, alternated\n\n";
 
-    // OK to the first page, every item of the godown.
+    // OK to the first page, every item of the godown, beside the statement
+    // page 1 is read from (the report's first-page statement, limited).
     if (wanted(only, "first-page")) {
         const Request all = stockRequest("", "");
         const auto def = engine::loadDefinition(*contract::resolveReportPath(all.file));
-        engine::SqlFragment limited = dataSetOf(all);
-        limited.sql += "\nLIMIT " + std::to_string(engine::ReportDocument::firstPageRows(def));
+        engine::SqlFragment limited = firstPageOf(all);
         int pages = 0;
         // Only the wait for page 1 is timed: the count behind it is stopped
         // (the document goes with the engine and the sink) before the next run.

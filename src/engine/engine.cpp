@@ -59,16 +59,6 @@ RunOutcome Engine::outcome() const {
     return outcome_;
 }
 
-namespace {
-
-// The whole statement limited to its first rows: the floor of showing page 1.
-SqlFragment limitedTo(SqlFragment query, long rows) {
-    query.append("\nLIMIT " + std::to_string(rows));
-    return query;
-}
-
-}  // namespace
-
 void Engine::run() {
     records_ = -1;
     document_.reset();
@@ -93,7 +83,8 @@ void Engine::run() {
     std::shared_ptr<ReportDocument> document;
     try {
         if (sink_ && sink_->showsPagesAsLaidOut()) {
-            auto firstPage = std::make_shared<QueryRowSource>(connection_, limitedTo(query, ReportDocument::firstPageRows(def)));
+            auto firstPage = std::make_shared<QueryRowSource>(
+                connection_, buildFirstPageQuery(def, params, selection, ReportDocument::firstPageRows(def)));
             // The count reads on a connection of its own, beside the pages the user asks for.
             auto opener = [connectionString = connection_->connectionString(), query, control] {
                 auto connection = std::make_shared<db::Connection>();

@@ -107,6 +107,24 @@ field = "Category"
               "Code LIKE ? ESCAPE '\\'\nORDER BY Category, Code <0;A%;>");
 }
 
+// Page 1's own statement is built as the data set is (parameters bound, the
+// selection spliced, the same order) and limited; without one, the data set
+// itself is limited.
+TEST(ReportDefinition, FirstPageQueryIsItsOwnStatementInTheSameOrderLimited) {
+    std::string text = kSmall;
+    text.replace(text.find("sort = "), 0, "first_page_sql = \"SELECT Code, Qty FROM fast WHERE {selection} AND {?@cats:count} > 0;\"\n");
+    const ReportDefinition def = parseDefinition(text, "small.rpt");
+    const SqlFragment brand = translateSelectionFormula("{aitem.brand} = 'Acme'", def.fields);
+    const ParameterSet sent = resolveParameters(def, {{0, "@cats;3,7,12;true"}});
+    EXPECT_EQ(describe(buildFirstPageQuery(def, sent, brand, 40)),
+              "SELECT Code, Qty FROM fast WHERE (i.Brand = ?) AND ? > 0\nORDER BY Code DESC\nLIMIT 40 <Acme;3;>");
+
+    const ReportDefinition plain = parseDefinition(kSmall, "small.rpt");
+    EXPECT_EQ(describe(buildFirstPageQuery(plain, sent, brand, 40)),
+              "SELECT i.ItemCode AS Code, i.Qty AS Qty\nFROM aitem i\nWHERE i.CategoryID IN (?, ?, ?) AND (i.Brand = ?) "
+              "-- trailing 'comment' {?@cats}\nORDER BY Code DESC\nLIMIT 40 <3;7;12;Acme;>");
+}
+
 TEST(ReportDefinition, ErrorsNameFileLineAndReason) {
     const std::pair<const char*, const char*> cases[] = {
         {"[data]\nsql = \"SELECT 1 AS a\"\n[[columns]]\nfield = \"a\"\nwidth = = 3\n", "bad.rpt, line 5: "},
@@ -117,6 +135,10 @@ TEST(ReportDefinition, ErrorsNameFileLineAndReason) {
         {"[[columns]]\nfield = \"a\"\n", "the section [data] is missing"},
         {"[data]\nsql = \"SELECT 1 AS a WHERE {?nope} = 1\"\n[[columns]]\nfield = \"a\"\n",
          "bad.rpt: the data set names the parameter {?nope}, which is not declared under [parameters]"},
+        {"[data]\nsql = \"SELECT 1 AS a\"\nfirst_page_sql = \"SELECT 1 AS a WHERE {?nope} = 1\"\n[[columns]]\nfield = \"a\"\n",
+         "bad.rpt: the data set names the parameter {?nope}, which is not declared under [parameters]"},
+        {"[data]\nsql = \"SELECT 1 AS a\"\nfirst_page_sql = \" ;\"\n[[columns]]\nfield = \"a\"\n",
+         "bad.rpt, line 3: 'first_page_sql' in [data] is empty"},
         {"[data]\nsql = \"SELECT 1 AS a\"\n[fields]\n\"t.f\" = { sql = \"f\", type = \"money\" }\n[[columns]]\nfield = \"a\"\n",
          "bad.rpt, line 4: 'type' in the field 't.f' must be one of integer, number, text, date, datetime, boolean"},
         {"[data]\nsql = \"SELECT 1 AS a\"\nsort = [\"a; DROP TABLE x\"]\n[[columns]]\nfield = \"a\"\n",

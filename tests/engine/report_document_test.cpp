@@ -305,6 +305,70 @@ TEST(ReportDocument, TheCountKeepsTheDocumentUntilItEnds) {
     EXPECT_TRUE(watched.expired()) << "the document outlives its count";
 }
 
+// A report whose page 1 comes from its own first-page statement, which leaves
+// the group header's figure (known only from every row) null: page 1 shows
+// the header meant for that while the rest is counted, and the figure once
+// counted. Its rows are fewer than a page here, yet the count must still run,
+// since only the whole data set brings the figure.
+struct NotedRun {
+    std::shared_ptr<testing::MemoryRowSource> first, all;
+    std::promise<void> release;
+    std::shared_ptr<ReportDocument> doc;
+
+    explicit NotedRun(std::vector<std::string> firstNames = {"Category", "Code", "Qty", "Day", "Noted"}) {
+        std::string text = testing::kGroupedDefinition;
+        text.replace(text.find("[parameters]"), 0,
+                     "first_page_sql = \"SELECT Category, Code, Qty, Day, NULL AS Noted FROM stock WHERE {selection}\"\n");
+        text.replace(text.find("header = \"Cat {Category}\""), std::string("header = \"Cat {Category}\"").size(),
+                     "header = \"Cat {Category}, noted {Noted}\"\nheader_while_counting = \"Cat {Category}, counting\"");
+        ReportDefinition def = parseDefinition(text, "noted.rpt");
+        std::vector<Row> rows = testing::groupedRows(), firstRows;
+        for (auto& row : rows) {
+            if (firstRows.size() < 3) {
+                firstRows.push_back(row);
+                firstRows.back().push_back(db::Value());
+            }
+            row.push_back(db::Value(7));
+        }
+        first = std::make_shared<testing::MemoryRowSource>(std::move(firstNames), std::move(firstRows));
+        all = std::make_shared<testing::MemoryRowSource>(std::vector<std::string>{"Category", "Code", "Qty", "Day", "Noted"},
+                                                         std::move(rows));
+        auto released = release.get_future().share();
+        auto opener = [all = all, released] {
+            released.wait();
+            return all->open();
+        };
+        ParameterSet params = resolveParameters(def, {});
+        doc = ReportDocument::start(std::move(def), std::move(params), all, first, opener, DateTime{2024, 3, 31, 0, 0, 0});
+    }
+};
+
+TEST(ReportDocument, FiguresOnlyTheWholeDataSetGivesArriveWithTheCount) {
+    NotedRun run;
+    ReportDocument& doc = *run.doc;
+    ASSERT_TRUE(doc.counting());
+    const auto early = doc.page(0);
+    EXPECT_EQ(bodyLines(early, bodyTop(early)).front(), "Cat A, counting");
+
+    run.release.set_value();
+    doc.waitCounted();
+    EXPECT_EQ(doc.recordCount(), 18);
+    const auto counted = doc.page(0);
+    EXPECT_EQ(bodyLines(counted, bodyTop(counted)).front(), "Cat A, noted 7");
+    EXPECT_EQ(run.all->opens, 1);
+}
+
+TEST(ReportDocument, AFirstPageStatementWithOtherColumnsFailsTheCount) {
+    NotedRun run({"Code", "Category", "Qty", "Day", "Noted"});
+    run.release.set_value();
+    try {
+        run.doc->waitCounted();
+        FAIL() << "no error";
+    } catch (const QuarnelError& e) {
+        EXPECT_EQ(e.description(), "The report's first page statement gives other columns than its data set: Stock by category");
+    }
+}
+
 TEST(ReportDocument, StoppedCountKeepsThePagesLaidOut) {
     auto control = std::make_shared<RunControl>();
     StartedRun run(control);

@@ -22,11 +22,10 @@ struct Mark {
     throw QuarnelError(errnum::EngineError, kDefinitionSource, fmt::format("{}: the data set {}", def.sourcePath, reason));
 }
 
-// Walks the SQL, handing plain text and marks to the callbacks in order.
-// Braces inside quoted SQL texts are left alone.
-void walk(const ReportDefinition& def, const std::function<void(std::string_view)>& text,
+// Walks one of the definition's statements, handing plain text and marks to
+// the callbacks in order. Braces inside quoted SQL texts are left alone.
+void walk(const ReportDefinition& def, const std::string& sql, const std::function<void(std::string_view)>& text,
           const std::function<void(const Mark&)>& mark) {
-    const std::string& sql = def.sql;
     std::size_t i = 0, plainFrom = 0;
     while (i < sql.size()) {
         const char c = sql[i];
@@ -114,15 +113,20 @@ std::string orderBy(const ReportDefinition& def) {
 }  // namespace
 
 void checkDataSetMarks(const ReportDefinition& def) {
-    walk(def, [](std::string_view) {}, [&](const Mark& m) {
-        if (!m.selection) declared(def, m);
-    });
+    for (const std::string* sql : {&def.sql, &def.firstPageSql}) {
+        walk(def, *sql, [](std::string_view) {}, [&](const Mark& m) {
+            if (!m.selection) declared(def, m);
+        });
+    }
 }
 
-SqlFragment buildDataSetQuery(const ReportDefinition& def, const ParameterSet& params, const SqlFragment& selection) {
+namespace {
+
+SqlFragment buildStatement(const ReportDefinition& def, const std::string& sql, const ParameterSet& params,
+                           const SqlFragment& selection) {
     SqlFragment body;
     bool spliced = false;
-    walk(def, [&](std::string_view text) { body.append(text); }, [&](const Mark& m) {
+    walk(def, sql, [&](std::string_view text) { body.append(text); }, [&](const Mark& m) {
         if (m.selection) {
             spliced = true;
             if (selection.sql.empty()) {
@@ -146,6 +150,19 @@ SqlFragment buildDataSetQuery(const ReportDefinition& def, const ParameterSet& p
         out = std::move(body);
     }
     out.append(orderBy(def));
+    return out;
+}
+
+}  // namespace
+
+SqlFragment buildDataSetQuery(const ReportDefinition& def, const ParameterSet& params, const SqlFragment& selection) {
+    return buildStatement(def, def.sql, params, selection);
+}
+
+SqlFragment buildFirstPageQuery(const ReportDefinition& def, const ParameterSet& params, const SqlFragment& selection,
+                                long rows) {
+    SqlFragment out = buildStatement(def, def.firstPageSql.empty() ? def.sql : def.firstPageSql, params, selection);
+    out.append("\nLIMIT " + std::to_string(rows));
     return out;
 }
 

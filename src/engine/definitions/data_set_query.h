@@ -13,6 +13,11 @@ namespace quarnel::engine {
 
 SqlFragment buildDataSetQuery(const ReportDefinition& def, const ParameterSet& params, const SqlFragment& selection);
 
+// The statement behind page 1 on screen: the definition's first_page_sql (else
+// its sql) built the same way, in the same order, limited to `rows` rows.
+SqlFragment buildFirstPageQuery(const ReportDefinition& def, const ParameterSet& params, const SqlFragment& selection,
+                                long rows);
+
 // Checks the marks of the definition's SQL: every {?name} declared, :count
 // only on id lists, nothing else in braces. Throws QuarnelError naming the
 // definition and the mark.

@@ -193,13 +193,16 @@ private:
     }
 
     void readData(const toml::table& data, ReportDefinition& def) {
-        onlyKeys(data, "[data]", {"sql", "sort"});
-        def.sql = text(data, "sql", "[data]", true);
-        // The engine appends to the statement; a closing ";" would end it early.
-        while (!def.sql.empty() && (std::isspace(static_cast<unsigned char>(def.sql.back())) || def.sql.back() == ';')) {
-            def.sql.pop_back();
-        }
-        if (def.sql.empty()) fail(data.get("sql"), "'sql' in [data] is empty");
+        onlyKeys(data, "[data]", {"sql", "first_page_sql", "sort"});
+        // The engine appends to the statements; a closing ";" would end one early.
+        auto statement = [&](const char* key, bool required) {
+            std::string sql = text(data, key, "[data]", required);
+            while (!sql.empty() && (std::isspace(static_cast<unsigned char>(sql.back())) || sql.back() == ';')) sql.pop_back();
+            if (sql.empty() && data.get(key)) fail(data.get(key), fmt::format("'{}' in [data] is empty", key));
+            return sql;
+        };
+        def.sql = statement("sql", true);
+        def.firstPageSql = statement("first_page_sql", false);
         if (const toml::node* sort = data.get("sort")) {
             const auto* arr = sort->as_array();
             if (!arr) fail(sort, "'sort' in [data] must be a list of column names");
@@ -355,12 +358,13 @@ private:
         for (const auto& node : *arr) {
             const auto& t = *node.as_table();
             const auto where = fmt::format("group {}", def.groups.size() + 1);
-            onlyKeys(t, where, {"field", "header", "footer", "subtotals", "split_totals_by", "split_caption"});
+            onlyKeys(t, where, {"field", "header", "header_while_counting", "footer", "subtotals", "split_totals_by", "split_caption"});
             GroupDef g;
             const toml::node* field = t.get("field");
             if (!field) fail(&node, fmt::format("{} names no 'field'", where));
             g.field = columnName(*field, fmt::format("'field' of {}", where));
             g.header = text(t, "header", where, false);
+            g.headerWhileCounting = text(t, "header_while_counting", where, false);
             g.footer = text(t, "footer", where, false);
             g.subtotals = columnList(t, "subtotals", where);
             g.split = split(t, where);

@@ -71,6 +71,10 @@ struct SplitDef {
 struct GroupDef {
     std::string field;
     std::string header;  // text template: {Column}, {?param}
+    // Printed in place of header while a value it names is unknown (null):
+    // on page 1 read through `first_page_sql`, until the count brings the
+    // figures only the whole data set gives. Empty: header as it is.
+    std::string headerWhileCounting;
     std::string footer;  // text template: {Column}, {?param}, {count}
     std::vector<std::string> subtotals;
     SplitDef split;
@@ -133,6 +137,10 @@ struct ReportDefinition {
     std::string name;
 
     std::string sql;
+    // The data set's first rows alone, for page 1 on screen: the same columns
+    // in the same order, without what needs the whole data set (those columns
+    // null), so that it streams in index order. Empty: sql limited.
+    std::string firstPageSql;
     std::vector<SortKey> sort;
     FieldCatalog fields;
     std::vector<ParameterDecl> parameters;

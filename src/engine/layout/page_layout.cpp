@@ -195,6 +195,8 @@ void PageLayout::addPageHeader(PageContent& page, int pageCount, const DateTime&
 
 std::string PageLayout::groupHeaderText(int level, const Row& row) const {
     const auto& t = model_.groupHeader[level];
+    const auto& whileCounting = model_.groupHeaderWhileCounting[level];
+    if (!whileCounting.empty() && t.lacksValueIn(row)) return whileCounting.render(&row, 0);
     if (!t.empty()) return t.render(&row, 0);
     return row.empty() ? std::string() : row[model_.groupIndex[level]].toText();
 }

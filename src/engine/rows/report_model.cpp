@@ -151,6 +151,13 @@ std::vector<std::pair<int, std::string>> TextTemplate::columnFormats() const {
     return out;
 }
 
+bool TextTemplate::lacksValueIn(const Row& row) const {
+    for (const auto& p : parts_) {
+        if (p.kind == Part::Kind::Column && p.index < static_cast<int>(row.size()) && row[p.index].isNull()) return true;
+    }
+    return false;
+}
+
 void TextTemplate::addColumnsTo(std::vector<int>& indexes) const {
     for (const auto& p : parts_) {
         if (p.kind == Part::Kind::Column) addUnique(indexes, p.index);
@@ -193,6 +200,7 @@ ReportModel ReportModel::bind(ReportDefinition def, ParameterSet params, std::ve
         for (const auto& s : group.subtotals) sums.push_back(requireColumn(d, names, s, where));
         m.subtotalIndex.push_back(std::move(sums));
         m.groupHeader.emplace_back(group.header, d, m.params, names, true, false);
+        m.groupHeaderWhileCounting.emplace_back(group.headerWhileCounting, d, m.params, names, true, false);
         m.groupFooter.emplace_back(group.footer, d, m.params, names, true, true);
         m.groupSplitIndex.push_back(group.split.field.empty() ? -1 : requireColumn(d, names, group.split.field, where));
         m.groupSplitCaption.push_back(splitCaption(m, group.split, m.groupSplitIndex.back(), where));
@@ -214,6 +222,7 @@ ReportModel ReportModel::bind(ReportDefinition def, ParameterSet params, std::ve
     for (int i : m.groupSplitIndex) addUnique(m.layoutSlots, i);
     addUnique(m.layoutSlots, m.totalSplitIndex);
     for (const auto& t : m.groupHeader) t.addColumnsTo(m.layoutSlots);  // the outline shows group headers
+    for (const auto& t : m.groupHeaderWhileCounting) t.addColumnsTo(m.layoutSlots);
     m.allSlots = m.layoutSlots;
     for (int i : m.columnIndex) addUnique(m.allSlots, i);
     for (const auto& t : m.groupFooter) t.addColumnsTo(m.allSlots);

@@ -33,6 +33,8 @@ public:
 
     std::string render(const Row* row, long count) const;
     bool empty() const { return parts_.empty(); }
+    // Whether a column it names is null in row (a value not known yet).
+    bool lacksValueIn(const Row& row) const;
     void addColumnsTo(std::vector<int>& indexes) const;
     // The columns it names, each with the format its mark gives (empty: none).
     std::vector<std::pair<int, std::string>> columnFormats() const;
@@ -58,6 +60,7 @@ struct ReportModel {
     std::vector<std::vector<int>> subtotalIndex;  // per group level, per subtotal
     std::vector<int> totalIndex;                 // per grand total sum
     std::vector<TextTemplate> groupHeader, groupFooter;
+    std::vector<TextTemplate> groupHeaderWhileCounting;  // per group level; empty: none
     TextTemplate totalCaption;
     // Split totals: the split field's slot (-1: not split) and the caption of each part.
     std::vector<int> groupSplitIndex;

@@ -233,8 +233,9 @@ void ReportDocument::Impl::settleFirstPage(std::unique_ptr<db::Recordset> firstR
         if (band.kind == BandKind::GroupHeader) outline.push_back({band.level, layout_->groupHeaderText(band.level, stream.row()), 0});
         ++line;
     }
-    // Whole when the rows ran out before the limit did.
-    const bool whole = stream.atEnd() && stream.acc().totalCount < limit;
+    // Whole when the rows ran out before the limit did, unless they came from
+    // a first-page statement, which leaves out what only the whole data set gives.
+    const bool whole = stream.atEnd() && stream.acc().totalCount < limit && model_.def.firstPageSql.empty();
     firstPageRecords_ = stream.acc().totalCount;
     std::lock_guard lock(mutex_);
     firstBands_ = std::move(bands);
@@ -258,6 +259,12 @@ void ReportDocument::Impl::settleFirstPage(std::unique_ptr<db::Recordset> firstR
 void ReportDocument::Impl::countOnThread(CountOpener open) {
     try {
         auto rs = open();
+        // The count's rows go where page 1's went, and are read by the same names.
+        if (columnNamesOf(*rs) != kept_->names()) {
+            throw QuarnelError(errnum::EngineError, kEngineSource,
+                               "The report's first page statement gives other columns than its data set: " +
+                                   model_.def.displayName());
+        }
         BandStream stream(model_, *source_, model_.allSlots);  // read forward only, as above
         stream.cursor().adopt(std::move(rs));
         stream.cursor().keepInto(kept_.get());
@@ -476,8 +483,11 @@ PageContent ReportDocument::page(int index) {
     {
         std::unique_lock lock(d.mutex_);
         if (index < 0) index = 0;
-        // Paging forward waits only for the page asked for.
-        d.published_.wait(lock, [&] { return !d.counting_ || index + 1 < static_cast<int>(d.starts_.size()); });
+        // Paging forward waits only for the page asked for; page 1 is shown
+        // from its own rows even when they were all there was.
+        d.published_.wait(lock, [&] {
+            return !d.counting_ || index + 1 < static_cast<int>(d.starts_.size()) || (index == 0 && !d.firstBands_.empty());
+        });
         d.throwIfFailed();
         const int known = static_cast<int>(d.starts_.size());
         const int pages = d.counting_ || d.stopped_ ? std::max(1, known - 1) : known;
