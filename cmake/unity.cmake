@@ -4,6 +4,7 @@
 set(quarnel_unity_alone
   src/db/odbc_backend.cpp
   src/db/sqlite_backend.cpp
+  src/engine/rows/row_spill.cpp
   demo/pg_copy.cpp
   demo/server_load.cpp
   demo/sqlite_file.cpp
