@@ -95,7 +95,9 @@ TEST(KeptRows, PagesReachTheirRowsByJumpsInAnyOrder) {
             SCOPED_TRACE(n);
             Row out;
             ASSERT_EQ(cursor.read(n, out), n < total);
-            if (n < total) EXPECT_EQ(out, rows[static_cast<std::size_t>(n)]);
+            if (n < total) {
+                EXPECT_EQ(out, rows[static_cast<std::size_t>(n)]);
+            }
         }
         EXPECT_EQ(query->opens, c.opens);
     }

@@ -355,13 +355,17 @@ TEST_F(ReportPreviewTest, OpensWithinTheScreenReadableAndAtTheSizeLeft) {
     // the size it opens at is then the one it takes back to.
     const auto ownSize = [](const QWidget& w) { return w.isMaximized() ? w.normalGeometry().size() : w.size(); };
     const QRect room = preview->screen()->availableGeometry();
-    if (!preview->isMaximized()) EXPECT_TRUE(room.contains(preview->frameGeometry()));
+    if (!preview->isMaximized()) {
+        EXPECT_TRUE(room.contains(preview->frameGeometry()));
+    }
     EXPECT_LE(ownSize(*preview).width(), room.width());
     EXPECT_LE(ownSize(*preview).height(), room.height());
     const qt::ReportPageView& page = preview->pageView();
     ASSERT_LT(page.page().width, page.page().height) << "the report is expected on a portrait page";
     const double textPixels = page.page().fontSize * page.logicalDpiY() / 72.0 * page.zoom();
-    if (preview->width() < room.width() - 60) EXPECT_GE(textPixels, 10.0) << "zoom " << page.zoom();
+    if (preview->width() < room.width() - 60) {
+        EXPECT_GE(textPixels, 10.0) << "zoom " << page.zoom();
+    }
     // Opened wider than the page at its printed size only where the screen is.
     EXPECT_LE(page.zoom(), 1.05);
 
