@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "common/settings.h"
 #include "logs/log_file.h"
 #include "logs/secret_scrub.h"
 #include "suite/run_audit.h"
@@ -69,11 +68,7 @@ std::string whereItWent(const nlohmann::json& r) {
 
 }  // namespace
 
-void appendDeliveryRecord(const DeliveryRecord& record, const std::string& path) {
-    const std::string line =
-        recordJson(record).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    appendLogLine(path, settings().errorLogMaxBytes, line, "RunAudit", "the audit log");
-}
+void appendDeliveryRecord(const DeliveryRecord& record, const std::string& path) { appendAuditLine(recordJson(record), path); }
 
 void appendDeliveryRecord(const DeliveryRecord& record) { appendDeliveryRecord(record, auditLogPath()); }
 

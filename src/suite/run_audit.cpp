@@ -68,12 +68,13 @@ bool matches(const nlohmann::json& record, const AuditQuery& query) {
 
 }  // namespace
 
-void appendRunRecord(const ReportRunRecord& record, const std::string& path) {
+void appendAuditLine(const nlohmann::json& record, const std::string& path) {
     // Text from a database may not be valid UTF-8; replace rather than fail.
-    const std::string line =
-        recordJson(record).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     appendLogLine(path, settings().errorLogMaxBytes, line, "RunAudit", "the audit log");
 }
+
+void appendRunRecord(const ReportRunRecord& record, const std::string& path) { appendAuditLine(recordJson(record), path); }
 
 void appendRunRecord(const ReportRunRecord& record) { appendRunRecord(record, auditLogPath()); }
 

@@ -43,6 +43,11 @@ struct ReportRunRecord {
 // audit.log in the error log's folder.
 std::string auditLogPath();
 
+// Appends one record of any kind as a line of the audit log at path (texts
+// not valid UTF-8 replaced rather than failing the write). Fails with a
+// QuarnelError naming the file when it cannot be written.
+void appendAuditLine(const nlohmann::json& record, const std::string& path);
+
 // Appends the record as one line; the texts are masked as the error log's.
 // Fails with a QuarnelError naming the file when it cannot be written.
 void appendRunRecord(const ReportRunRecord& record, const std::string& path);
