@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -14,6 +15,7 @@
 #include "common/text.h"
 #include "db/buffered_recordset.h"
 #include "db/db_errors.h"
+#include "db/folded_sort_keys.h"
 #include "db/odbc_text.h"
 #include "db/sql_tokenizer.h"
 
@@ -477,6 +479,60 @@ std::unique_ptr<StatementHandle> prepared(const std::shared_ptr<OdbcHandles>& ha
 
 }  // namespace
 
+namespace {
+
+bool isCharacterType(SQLSMALLINT type) {
+    return type == SQL_CHAR || type == SQL_VARCHAR || type == SQL_LONGVARCHAR || type == SQL_WCHAR ||
+           type == SQL_WVARCHAR || type == SQL_WLONGVARCHAR;
+}
+
+// The statement's result columns as the server describes them, without
+// running it (the driver prepares it on the server); nothing when the
+// server cannot say, and the statement's own run then tells what is wrong.
+std::optional<std::vector<DescribedColumn>> describedColumns(const std::shared_ptr<OdbcHandles>& handles,
+                                                             const std::string& sql) {
+    StatementHandle stmt(handles);
+    if (!stmt.allocate()) return std::nullopt;
+    std::u16string text = utf8ToUtf16(sql);
+    SQLSMALLINT count = 0;
+    if (!succeeded(SQLPrepareW(stmt.h, reinterpret_cast<SQLWCHAR*>(text.data()), static_cast<SQLINTEGER>(text.size()))) ||
+        !succeeded(SQLNumResultCols(stmt.h, &count))) {
+        return std::nullopt;
+    }
+    std::vector<DescribedColumn> columns(static_cast<std::size_t>(count));
+    for (SQLUSMALLINT i = 0; i < static_cast<SQLUSMALLINT>(count); ++i) {
+        SQLWCHAR name[512] = {};
+        SQLWCHAR typeName[128] = {};
+        SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0, typeNameBytes = 0;
+        SQLULEN size = 0;
+        if (!succeeded(SQLDescribeColW(stmt.h, i + 1, name, 512, &nameLength, &type, &size, &digits, &nullable)) ||
+            !succeeded(SQLColAttributeW(stmt.h, i + 1, SQL_DESC_TYPE_NAME, typeName, sizeof typeName, &typeNameBytes, nullptr))) {
+            return std::nullopt;
+        }
+        DescribedColumn& c = columns[i];
+        c.name = utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(name),
+                                                 static_cast<std::size_t>(std::min<SQLSMALLINT>(nameLength, 511))));
+        const std::string typeText = utf16ToUtf8(std::u16string_view(
+            reinterpret_cast<const char16_t*>(typeName),
+            std::min<std::size_t>(static_cast<std::size_t>(std::max<SQLSMALLINT>(typeNameBytes, 0)) / sizeof(SQLWCHAR), 127)));
+        // The PostgreSQL driver knows no name for an extension's type and says "unknown".
+        c.foldedText = isCharacterType(type) && (typeText == "citext" || typeText == "unknown");
+    }
+    return columns;
+}
+
+// A sort on the server's citext columns, made on their lowered copies (see
+// folded_sort_keys.h); the statement as it is when it has no such sort.
+std::string sortedOnFoldedKeys(const std::shared_ptr<OdbcHandles>& handles, const std::string& sql) {
+    const auto order = finalOrderBy(sql);
+    if (!order) return sql;
+    const auto columns = describedColumns(handles, sql);
+    if (!columns) return sql;
+    return sortOnFoldedKeys(sql, *order, *columns).value_or(sql);
+}
+
+}  // namespace
+
 std::unique_ptr<Recordset> OdbcBackend::open(const std::string& sql, CursorType cursor,
                                              const std::vector<Value>& params) {
     if (sql.find_first_not_of(" \t\r\n") == std::string::npos) {
@@ -485,7 +541,7 @@ std::unique_ptr<Recordset> OdbcBackend::open(const std::string& sql, CursorType 
     BoundParameters bound;
     // Both kinds read forward: a keyset recordset reads every row at once.
     std::string translated = translateSuiteSql(sql, dialect_);
-    if (dialect_ == Dialect::Postgres) translated = typePlaceholders(translated, params);
+    if (dialect_ == Dialect::Postgres) translated = sortedOnFoldedKeys(handles_, typePlaceholders(translated, params));
     auto stmt = prepared(handles_, translated, sql, describe(), params, bound,
                          SQL_CURSOR_FORWARD_ONLY);
     return std::make_unique<OdbcRecordset>(handles_, std::move(stmt), cursor, sql, describe(),

@@ -26,6 +26,7 @@ struct SqlToken {
     std::string_view text;  // a view into the statement given to tokenize
 
     bool isWord(std::string_view word) const;  // a Word equal to word, any case
+    bool significant() const { return kind != Kind::Space && kind != Kind::Comment; }
 };
 
 std::vector<SqlToken> tokenizeSql(std::string_view sql);

@@ -52,7 +52,6 @@ std::string quotedName(std::string_view bracketed) {
     return std::string(bracketed);
 }
 
-bool significant(const SqlToken& t) { return t.kind != Kind::Space && t.kind != Kind::Comment; }
 
 // Marks the string literals that stand in a comparison: right beside a
 // comparison operator, or as a bound of between ... and ... (the and of a
@@ -184,7 +183,7 @@ std::string translateSuiteSql(std::string_view sql, Dialect dialect) {
     const std::vector<SqlToken> tokens = tokenizeSql(sql);
     std::vector<const SqlToken*> words;
     for (const auto& t : tokens) {
-        if (significant(t)) words.push_back(&t);
+        if (t.significant()) words.push_back(&t);
     }
     const std::vector<bool> compared = comparedLiterals(words);
 
@@ -194,7 +193,7 @@ std::string translateSuiteSql(std::string_view sql, Dialect dialect) {
     bool likeWithoutEscape = false;  // the next token is the pattern of a LIKE that names no escape
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const SqlToken& t = tokens[i];
-        if (!significant(t)) {
+        if (!t.significant()) {
             out += t.text;
             continue;
         }

@@ -63,6 +63,11 @@ const std::vector<Case>& cases() {
         // NULL sorts before every value, either way round, as on the suite's server.
         {"select code from item where id >= 8 order by brand, id", {}, "i|h"},
         {"select code from item where id >= 8 order by brand desc, id", {}, "h|i"},
+        // The same sorts on output columns, which the server makes on lowered copies of its citext.
+        {"select code, brand, id from item where id <= 6 order by brand, id", {}, "D|F|a|B|c|e"},
+        {"select code, brand as \"Brand\", id from item where id <= 6 order by \"Brand\" desc, id", {}, "e|a|B|c|F|D"},
+        {"select code, brand, id from item order by brand desc, id limit 4", {}, "e|a|B|c"},
+        {"select code, brand, id from item where id >= 8 order by brand, id", {}, "i|h"},
     };
     return table;
 }
