@@ -96,6 +96,17 @@ bool likePatternNamesNoEscape(const std::vector<const SqlToken*>& words, std::si
     return !after.isWord("escape") && !after.isWord("collate") && after.text != "|" && after.text != "+";
 }
 
+// The index in words of the column a LIKE (or NOT LIKE) at words[k] tests,
+// when that operand is a plain or qualified column name.
+std::optional<std::size_t> likeColumnBefore(const std::vector<const SqlToken*>& words, std::size_t k) {
+    std::size_t j = k;
+    if (j > 0 && words[j - 1]->isWord("not")) --j;
+    if (j == 0) return std::nullopt;
+    const SqlToken& operand = *words[j - 1];
+    if (operand.kind != Kind::QuotedName && (operand.kind != Kind::Word || operand.isWord("not"))) return std::nullopt;
+    return j - 1;
+}
+
 // The suite's server and SQLite sort NULL before every value, PostgreSQL
 // after: each key of an ORDER BY says where its NULLs go, unless it says so
 // already.
@@ -190,6 +201,8 @@ std::string translateSuiteSql(std::string_view sql, Dialect dialect) {
     std::string out;
     out.reserve(sql.size() + 16);
     std::size_t w = 0;  // index of the next significant token in `words`
+    std::vector<std::size_t> endInOut;  // per significant token: where it ends in out
+    endInOut.reserve(words.size());
     bool likeWithoutEscape = false;  // the next token is the pattern of a LIKE that names no escape
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const SqlToken& t = tokens[i];
@@ -204,6 +217,11 @@ std::string translateSuiteSql(std::string_view sql, Dialect dialect) {
             // The suite's LIKE ignores letter case whatever its operands are
             // (two texts bound as parameters included); ILIKE is that on the
             // server, citext columns or not.
+            // A column on the left is read as text: the same comparison (citext's
+            // ILIKE is text's), but the server then estimates it from the
+            // column's statistics instead of a fixed 0.5 %, and plans for the
+            // rows a search really matches.
+            if (const auto column = likeColumnBefore(words, k)) out.insert(endInOut[*column], "::text");
             out += "ilike";
             likeWithoutEscape = likePatternNamesNoEscape(words, k);
         } else if (likeWithoutEscape) {
@@ -227,6 +245,7 @@ std::string translateSuiteSql(std::string_view sql, Dialect dialect) {
         } else {
             out += t.text;
         }
+        endInOut.push_back(out.size());
     }
     return dialect == Dialect::Postgres ? nullsFirstAsTheSuite(out) : out;
 }

@@ -19,10 +19,15 @@ TEST(Dialects, EachServerGetsItsOwnForm) {
          "select coalesce(a.part_code,'')part_code, \"Arrival No\" from t"},
         {"where a.itemcategoryid =17and d >= '2026/Dec/04' and x like '%isnull(%'",
          "where a.itemcategoryid =17 and d >= '2026-12-04' and x like '%isnull(%'",
-         "where a.itemcategoryid =17 and d >= '2026-12-04' and x ilike '%isnull(%' escape ''"},
+         "where a.itemcategoryid =17 and d >= '2026-12-04' and x::text ilike '%isnull(%' escape ''"},
         {"where a like ? and b like '%x\\%' escape '\\' and c not like '%' || d",
          "where a like ? and b like '%x\\%' escape '\\' and c not like '%' || d",
-         "where a ilike ? escape '' and b ilike '%x\\%' escape '\\' and c not ilike '%' || d"},
+         "where a::text ilike ? escape '' and b::text ilike '%x\\%' escape '\\' and c::text not ilike '%' || d"},
+        // A column on the left is read as text (for the server's estimate); anything else stays.
+        {"where vwi.itemdescription like ? or \"Brand\" like 'a%' or isnull(a.part_code,'') like 'x%' or ? like ?",
+         "where vwi.itemdescription like ? or \"Brand\" like 'a%' or ifnull(a.part_code,'') like 'x%' or ? like ?",
+         "where vwi.itemdescription::text ilike ? escape '' or \"Brand\"::text ilike 'a%' escape '' or "
+         "coalesce(a.part_code,'') ilike 'x%' escape '' or ? ilike ? escape ''"},
         {"select distinct(ItemID) from t where n = ? and x isnull",
          "select distinct(ItemID) from t where n = ? and x isnull",
          "select distinct(ItemID) from t where n = ? and x isnull"},
