@@ -44,14 +44,17 @@ std::string aliasedReportName(const RunContext& ctx, const std::string& name) {
     return replaceAll(replaceAll(name, "Shop", ctx.aliasText1), "Godown", ctx.aliasText2);
 }
 
+// The load's procedure name keeps its trailing blank: the error log and its
+// readers match it so.
+constexpr const char* kFormLoad = "Form_Load ";
+
 constexpr int kImageClosed = 1;
 constexpr int kImageSelected = 2;
 
 }  // namespace
 
 void frmnewReport::Form_Load() {
-    // "Form_Load " keeps its trailing blank: the error log and its readers match it so.
-    guarded(site("Form_Load "), [&] {
+    guarded(site(kFormLoad), [&] {
         RunContext& ctx = runContext();
         const std::string godown = std::to_string(ctx.godownId);
 
@@ -196,7 +199,7 @@ void frmnewReport::startBrandList() {
 void frmnewReport::fillBrandsWhenUsed() {
     (*this)["cbobrand"].setPendingEntries([this] {
         // Its failure is the load's, reported where the brands are first used.
-        guarded(site("Form_Load "), [&] {
+        guarded(site(kFormLoad), [&] {
             if (brandList) suite::fillList((*this)["cbobrand"], brandList->take());
         });
     });
