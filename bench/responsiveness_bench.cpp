@@ -8,9 +8,11 @@
 //     in the temporary file by then) beside the same step at page 3;
 //   - the godown stock report of two categories laid out to its last page
 //     beside its statement with every row stepped and every column read;
-//   - the report window opened (its whole load, the brand list included),
+//   - the report window opened (its load; the brand list is read beside it)
 //     beside the brand list's statement alone, and beside its connection
-//     opened alone, on the file and on the server;
+//     opened alone, on the file and on the server; and the window opened to
+//     its brands in the combo beside the brand list's statement through the
+//     same backend;
 //   - the item lookup's first screen (Enter in "Fetch On" with no text: every
 //     item of the godown, the first screen's rows in the grid) beside the
 //     fetch statement's first row through the same backend, on the file and
@@ -49,6 +51,7 @@
 #include "entry/run_context.h"
 #include "bench/every_item_fetch.h"
 #include "fetch/frm_fetch.h"
+#include "reportwindow/frmnewreport.h"
 #include "forms/recording_host.h"
 #include "suite/form_painter.h"
 #include "requests/families.h"
@@ -220,8 +223,10 @@ db::ConnectionPtr connectTo(const Backend& b) {
 }
 
 // The report window's whole load on the host's connection, already open;
-// the load opens the window's own connection, here on the same backend.
-double windowOpen(const Backend& b) {
+// the load opens the window's own connection, here on the same backend. The
+// brand list is read beside the load; with `brands` the time runs on until
+// the brand combo holds them (what a user waits for who opens its row at once).
+double windowOpen(const Backend& b, bool brands = false) {
     auto connection = connectTo(b);
     const auto t0 = Clock::now();
     clsQuarnel component;
@@ -232,9 +237,18 @@ double windowOpen(const Backend& b) {
     component.MsgBoxTitle = "bench";
     component.setAdocon(connection);
     component::HeadlessWindow window(component);
+    if (brands && window.window()["cbobrand"].listCount() == 0) std::cerr << "window: no brands\n";
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     if (!window.errors().empty()) std::cerr << "window: " << window.errors().front().description << "\n";
     return ms;
+}
+
+// The brand list's statement alone through the backend, every row read.
+double brandStatementOn(const Backend& b, const std::string& sql) {
+    auto connection = connectTo(b);
+    return millis([&] {
+        for (auto rows = connection->execute(sql); !rows->eof(); rows->moveNext()) rows->field(1);
+    });
 }
 
 // Every data source on the backend's database while it lives.
@@ -407,14 +421,20 @@ int main(int argc, char** argv) {
             "AND gc.GodownId = 1 AND i.Brand IS NOT NULL AND i.Brand <> '' ORDER BY Brand";
         engine::SqlFragment q;
         q.sql = brandList;
+        // The load no longer waits for the brand list: below 1, the window
+        // opens in less time than the statement takes alone.
         compare("window open", "report window loaded", "brand list statement", runs,
                 [&] { return windowOpen(backends().front()); },
                 [&] { return millis([&] { stepAll(q); }); });
-        // On each backend beside its floor: the connection alone.
         for (const Backend& b : backends()) {
             const AllSourcesOn sources(b);
+            // The load's floor: the window's own connection, opened first
+            // and waited for (its failure ends the load).
             compare(("window open, " + b.name).c_str(), "load on the host's connection", "a connection opened (floor)",
                     runs, [&] { return windowOpen(b); }, [&] { return millis([&] { connectTo(b); }); });
+            // The brands' floor: their statement, which now runs beside the load.
+            compare(("brands, " + b.name).c_str(), "open to brands in the combo", "brand list statement (floor)", runs,
+                    [&] { return windowOpen(b, true); }, [&] { return brandStatementOn(b, brandList); });
         }
     }
 

@@ -57,19 +57,36 @@ void Connection::open(const std::string& connectionString) {
                            fmt::format("{} (for {})", e.description(), describeConnectionString(connectionString)));
     }
     connectionString_ = connectionString;
+    openedBy_ = OpenedBy::DataSource;
 }
 
 void Connection::openSqlite(const std::string& path) {
     backend_ = std::make_unique<SqliteBackend>(path);
     connectionString_ = path;
+    openedBy_ = OpenedBy::SqliteFile;
 }
 
 void Connection::openLocation(const std::string& location) {
     backend_ = openBackend(location);
     connectionString_ = location;
+    openedBy_ = OpenedBy::Location;
 }
 
 void Connection::close() { backend_.reset(); }
+
+std::function<std::shared_ptr<Connection>()> Connection::anotherConnection() const {
+    const OpenedBy way = backend_ ? openedBy_ : OpenedBy::Nothing;
+    return [way, text = connectionString_] {
+        auto another = std::make_shared<Connection>();
+        switch (way) {
+        case OpenedBy::DataSource: another->open(text); break;
+        case OpenedBy::SqliteFile: another->openSqlite(text); break;
+        case OpenedBy::Location: another->openLocation(text); break;
+        case OpenedBy::Nothing: throw objectClosed("Connection");
+        }
+        return another;
+    };
+}
 
 std::unique_ptr<Recordset> Connection::execute(const std::string& sql, CursorType cursor) {
     return execute(sql, cursor, {});

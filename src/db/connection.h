@@ -82,13 +82,22 @@ public:
     // the number of values must match the placeholders.
     std::unique_ptr<Recordset> execute(const std::string& sql, CursorType cursor, const std::vector<Value>& params);
 
+    // A call that opens another connection to the database this one is open
+    // on, the way this one was opened (a data source through the settings, a
+    // file, a location). Any thread may call it, also after this connection
+    // is gone; on an unopened connection it fails when called (error 3704).
+    std::function<std::shared_ptr<Connection>()> anotherConnection() const;
+
     Backend* backend() const { return backend_.get(); }
     // The backend's interrupter; one that does nothing when unopened.
     std::function<void()> interrupter() const;
 
 private:
+    enum class OpenedBy { Nothing, DataSource, SqliteFile, Location };
+
     std::unique_ptr<Backend> backend_;
     std::string connectionString_;
+    OpenedBy openedBy_ = OpenedBy::Nothing;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

@@ -128,11 +128,15 @@ std::string brandListCriterion(std::int16_t godownId) {
            " AND i.Brand IS NOT NULL" + " AND i.Brand <> ''" + " ORDER BY Brand";
 }
 
-void fillBrandList(forms::Control& combo, std::int16_t godownId) {
+std::vector<forms::ListEntry> brandListEntries(const db::ConnectionPtr& connection, std::int16_t godownId) {
     suite::DataGateway gateway;
-    gateway.adocon = runContext().connection;
+    gateway.adocon = connection;
     gateway.strtablename = "aItem i, aGodownItemCategory gc";
-    gateway.PopulateComboOrList(combo, "DISTINCT 1", "brand", brandListCriterion(godownId));
+    return gateway.listEntries("DISTINCT 1", "brand", brandListCriterion(godownId));
+}
+
+void fillBrandList(forms::Control& combo, std::int16_t godownId) {
+    suite::fillList(combo, brandListEntries(runContext().connection, godownId));
 }
 
 }  // namespace quarnel

@@ -6,10 +6,10 @@
 // context's connection and writes numbers as plain decimal text.
 #include <cstdint>
 #include <string>
+#include <vector>
 
-namespace quarnel::forms {
-class Control;
-}
+#include "db/connection.h"
+#include "forms/control.h"
 
 namespace quarnel {
 
@@ -51,6 +51,9 @@ std::string exchangeRateStatement(const std::string& currencyId);
 // Fills the combo box with each non-empty brand of the items in the godown's
 // categories once, in brand order, every entry with item data 1.
 void fillBrandList(forms::Control& combo, std::int16_t godownId);
+// Those entries, read on the given connection: no run context is needed, so
+// another thread may read them on a connection of its own.
+std::vector<forms::ListEntry> brandListEntries(const db::ConnectionPtr& connection, std::int16_t godownId);
 std::string brandListCriterion(std::int16_t godownId);
 
 }  // namespace quarnel

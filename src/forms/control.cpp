@@ -1,6 +1,7 @@
 #include "forms/control.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/error.h"
 #include "forms/form.h"
@@ -114,7 +115,21 @@ void Control::checkIndex(int i) const {
     }
 }
 
+void Control::setPendingEntries(std::function<void()> fill) {
+    pendingEntries_ = std::move(fill);
+    notify(static_cast<int>(Change::Entries));
+}
+
+void Control::settleEntries() const {
+    if (!pendingEntries_) return;
+    // Dropped before the call: the fill goes through clear and addItem,
+    // which settle too.
+    const std::function<void()> fill = std::exchange(pendingEntries_, nullptr);
+    fill();
+}
+
 void Control::setListIndex(int i) {
+    settleEntries();
     if (i < -1 || i >= listCount()) {
         throw QuarnelError(380, name_, "Invalid property value");
     }
@@ -125,11 +140,13 @@ void Control::setListIndex(int i) {
 }
 
 void Control::addItem(std::string text, std::int32_t itemData) {
+    settleEntries();
     entries_.push_back({std::move(text), itemData, false});
     notify(static_cast<int>(Change::Entries));
 }
 
 void Control::clear() {
+    settleEntries();
     if (entries_.empty() && listIndex_ == -1) return;
     entries_.clear();
     listIndex_ = -1;
@@ -147,6 +164,7 @@ const std::string& Control::listText(int i) const {
 }
 
 std::string Control::text() const {
+    if (kind_ == ControlKind::ComboBox || kind_ == ControlKind::ListBox) settleEntries();
     if (kind_ == ControlKind::ComboBox) {
         return listIndex_ >= 0 ? entries_[static_cast<std::size_t>(listIndex_)].text : std::string();
     }
@@ -162,7 +180,7 @@ bool Control::selected(int i) const {
 }
 
 void Control::setSelected(int i, bool s) {
-    checkIndex(i);
+    checkIndex(i);  // settles
     auto& e = entries_[static_cast<std::size_t>(i)];
     if (e.selected == s) return;
     e.selected = s;
@@ -171,7 +189,8 @@ void Control::setSelected(int i, bool s) {
 }
 
 int Control::selCount() const {
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const ListEntry& e) { return e.selected; }));
+    const auto& all = entries();
+    return static_cast<int>(std::count_if(all.begin(), all.end(), [](const ListEntry& e) { return e.selected; }));
 }
 
 void Control::setText(std::string t) {

@@ -91,9 +91,24 @@ public:
     void setValue(int v);  // raises click on change; an option button set to 1 clears its siblings
 
     // --- combo box / list box -------------------------------------------
-    const std::vector<ListEntry>& entries() const { return entries_; }
-    int listCount() const { return static_cast<int>(entries_.size()); }
-    int listIndex() const { return listIndex_; }
+    // Entries still to come: the window hands over a call that fills them
+    // (through clear and addItem) and the first use of the entries, the
+    // index, the text or the item data makes it first, once. A view that
+    // shows the list asks entriesPending() and waits until it is on screen.
+    // The call must not throw: it reports its own failure. It runs on the
+    // thread that uses the control.
+    void setPendingEntries(std::function<void()> fill);
+    bool entriesPending() const { return static_cast<bool>(pendingEntries_); }
+
+    const std::vector<ListEntry>& entries() const {
+        settleEntries();
+        return entries_;
+    }
+    int listCount() const { return static_cast<int>(entries().size()); }
+    int listIndex() const {
+        settleEntries();
+        return listIndex_;
+    }
     void setListIndex(int i);  // raises click on change (combo box); -1 clears
     void addItem(std::string text, std::int32_t itemData = 0);
     void clear();              // no event
@@ -161,6 +176,7 @@ private:
     friend class Form;
     void notify(int what);
     void checkIndex(int i) const;
+    void settleEntries() const;
 
     Form& form_;
     std::string name_;
@@ -177,6 +193,8 @@ private:
     int value_ = 0;
     std::vector<ListEntry> entries_;
     int listIndex_ = -1;
+    // Mutable: reading the entries is what fills them.
+    mutable std::function<void()> pendingEntries_;
     std::string text_;
     DateTime date_;
     std::vector<TreeNode> nodes_;

@@ -1,5 +1,6 @@
 // Combo boxes, list boxes with check boxes, and report-style list views.
 #include <QComboBox>
+#include <functional>
 #include <algorithm>
 #include <QHeaderView>
 #include <QListWidget>
@@ -18,30 +19,59 @@ using forms::Control;
 
 namespace {
 
-// A drop-down list of texts: the user chooses, nobody types.
+// A combo box that says when it comes on screen.
+class ComboBoxWidget : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> onShown;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QComboBox::showEvent(event);
+        if (onShown) onShown();
+    }
+};
+
+// A drop-down list of texts: the user chooses, nobody types. Entries still to
+// come are read when the box first comes on screen, never while it is hidden:
+// reading them waits for them, and a window may never show that box at all.
 class ComboView : public ControlView {
 public:
     ComboView(Control& c, FormView& f, QWidget* parent) : ControlView(c, f) {
-        box_ = new QComboBox(parent);
+        auto* box = new ComboBoxWidget(parent);
+        box_ = box;
         box_->setEditable(false);
         // activated is the user's choice only (mouse, arrows or typed letters).
         QObject::connect(box_, &QComboBox::activated, box_, [this](int index) {
             if (fromUser("Click", [&] { control().setListIndex(index); })) resync(Change::Value);
         });
+        box->onShown = [this] {
+            if (control().entriesPending()) resync(Change::Entries);
+        };
         setWidget(box_);
     }
 
 protected:
     void applyContent(Change what) override {
+        if (filling_ || (what != Change::Entries && what != Change::Value)) return;
+        if (control().entriesPending()) {
+            if (!box_->isVisible()) return;
+            // Filling raises a change for every entry; the box is filled once, after.
+            filling_ = true;
+            control().entries();
+            filling_ = false;
+            what = Change::Entries;
+        }
         if (what == Change::Entries) {
             box_->clear();
             for (const auto& entry : control().entries()) box_->addItem(qtext(entry.text));
         }
-        if (what == Change::Entries || what == Change::Value) box_->setCurrentIndex(control().listIndex());
+        box_->setCurrentIndex(control().listIndex());
     }
 
 private:
     QComboBox* box_;
+    bool filling_ = false;
 };
 
 // Rows a check-box list shows where the controls below it leave room.

@@ -33,6 +33,7 @@ void frmnewReport::onLoad() {
     liststatement.clear();
     lngoldlistindex = 0;
     departmentId = 0;
+    brandList.reset();
     windowConnection.reset();
     gateway.reset();
     toolkit.reset();

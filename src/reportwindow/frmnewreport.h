@@ -15,6 +15,7 @@
 #include "catalogue/report_row.h"
 #include "entry/error_routine.h"
 #include "forms/form.h"
+#include "reportwindow/background_list.h"
 #include "suite/data_gateway.h"
 #include "suite/ui_toolkit.h"
 
@@ -40,6 +41,9 @@ public:
     std::string userName;
     long departmentId = 0;                  // set by the transaction summary
     int lngoldlistindex = 0;                // cboBinCategory_Click's memory
+    // The brands of cbobrand, read beside the load: the load does not wait
+    // for them, their first use does.
+    std::unique_ptr<BackgroundList> brandList;
 
     // The report engine control (crptreport). Whoever opens the window sets it
     // (the recording engine headlessly, our engine on screen).
@@ -111,6 +115,9 @@ private:
     void setTransRangeVisible(bool visible);
     void showCriteriaFor(const forms::TreeNode& node);
     void arrangeCriteria(catalogue::Arrange arrange);
+    void startBrandList();
+    void fillBrandsWhenUsed();
+    void endBrandList();
     void presetGodown(const std::string& nameCondition);
     void showGodownLocationRows();
     void fillUserAuditInterfaces();

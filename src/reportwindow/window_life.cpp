@@ -13,6 +13,7 @@
 #include "entry/shared_lookups.h"
 #include "reportwindow/frmnewreport.h"
 #include "suite/form_painter.h"
+#include "suite/data_gateway.h"
 #include "suite/statement_runner.h"
 
 namespace quarnel::reportwindow {
@@ -43,19 +44,23 @@ std::string aliasedReportName(const RunContext& ctx, const std::string& name) {
     return replaceAll(replaceAll(name, "Shop", ctx.aliasText1), "Godown", ctx.aliasText2);
 }
 
+// The load's procedure name keeps its trailing blank: the error log and its
+// readers match it so.
+constexpr const char* kFormLoad = "Form_Load ";
+
 constexpr int kImageClosed = 1;
 constexpr int kImageSelected = 2;
 
 }  // namespace
 
 void frmnewReport::Form_Load() {
-    // "Form_Load " keeps its trailing blank: the error log and its readers match it so.
-    guarded(site("Form_Load "), [&] {
+    guarded(site(kFormLoad), [&] {
         RunContext& ctx = runContext();
         const std::string godown = std::to_string(ctx.godownId);
 
         windowConnection = std::make_shared<db::Connection>();
         windowConnection->open(settings().windowConnectionString);
+        startBrandList();
 
         gateway = std::make_unique<suite::DataGateway>();
         toolkit = std::make_unique<suite::UiToolkit>();
@@ -95,7 +100,7 @@ void frmnewReport::Form_Load() {
                                      categoryCriterion);
 
         HideControls();
-        fillBrandList((*this)["cbobrand"], ctx.godownId);
+        fillBrandsWhenUsed();
 
         gateway->strtablename = "agodown";
         godownName = gateway->fnreturnfield("godownname", " godownid = " + godown).toText();
@@ -175,8 +180,42 @@ void frmnewReport::Form_KeyUp(int& keyCode, int /*shift*/) {
 
 void frmnewReport::Form_Unload() {
     guarded(site("Form_Unload"), [&] {
+        endBrandList();
         if (windowConnection && windowConnection->isOpen()) windowConnection->close();
     });
+}
+
+// The brand statement reads every item of the godown's categories: on a
+// large database it takes longer than the rest of the load together. It
+// runs on a connection of its own, since the run context's connection goes
+// on serving the load on this thread.
+void frmnewReport::startBrandList() {
+    const RunContext& ctx = runContext();
+    brandList = std::make_unique<BackgroundList>(
+        suite::requireConnection(ctx.connection).anotherConnection(),
+        [godownId = ctx.godownId](const db::ConnectionPtr& connection) { return brandListEntries(connection, godownId); });
+}
+
+void frmnewReport::fillBrandsWhenUsed() {
+    (*this)["cbobrand"].setPendingEntries([this] {
+        // Its failure is the load's, reported where the brands are first used.
+        guarded(site(kFormLoad), [&] {
+            if (brandList) suite::fillList((*this)["cbobrand"], brandList->take());
+        });
+    });
+}
+
+// A read still running is stopped; one that ended fills the list (or reports
+// its failure) now, so that what the window read is never lost unseen.
+void frmnewReport::endBrandList() {
+    if (!brandList) return;
+    brandList->stop();
+    forms::Control& brands = (*this)["cbobrand"];
+    if (brandList->stoppedEarly()) {
+        brands.setPendingEntries(nullptr);
+    } else {
+        brands.entries();
+    }
 }
 
 }  // namespace quarnel::reportwindow

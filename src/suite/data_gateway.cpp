@@ -75,11 +75,20 @@ void DataGateway::PopulateComboOrList(forms::Control& control, const std::string
         throw QuarnelError(errnum::TypeMismatch, "DataGateway",
                            "Type mismatch: " + control.name() + " is not a combo box or list box");
     }
+    fillList(control, listEntries(idColumn, textColumn, criterion));
+}
+
+std::vector<forms::ListEntry> DataGateway::listEntries(const std::string& idColumn, const std::string& textColumn,
+                                                       const std::string& criterion) {
+    std::vector<forms::ListEntry> entries;
     auto rs = runStatement(adocon, populateStatement(idColumn, textColumn, criterion));
+    for (; !rs->eof(); rs->moveNext()) entries.push_back({rs->field(1).toText(), itemDataFrom(rs->field(0))});
+    return entries;
+}
+
+void fillList(forms::Control& control, const std::vector<forms::ListEntry>& entries) {
     control.clear();
-    for (; !rs->eof(); rs->moveNext()) {
-        control.addItem(rs->field(1).toText(), itemDataFrom(rs->field(0)));
-    }
+    for (const forms::ListEntry& entry : entries) control.addItem(entry.text, entry.itemData);
 }
 
 }  // namespace quarnel::suite

@@ -2,13 +2,11 @@
 // DataGateway: the suite's small query helper. It builds its statements from
 // strtablename (the text after FROM), a field and an optional criterion.
 #include <string>
+#include <vector>
 
 #include "db/connection.h"
 #include "db/value.h"
-
-namespace quarnel::forms {
-class Control;
-}
+#include "forms/control.h"
 
 namespace quarnel::suite {
 
@@ -28,11 +26,19 @@ public:
     // an ORDER BY clause; an id column of "DISTINCT 1" makes the select distinct.
     void PopulateComboOrList(forms::Control& control, const std::string& idColumn, const std::string& textColumn,
                              const std::string& criterion = {});
+    // The entries PopulateComboOrList fills in, read without a control (on
+    // any thread, on a connection that thread alone uses).
+    std::vector<forms::ListEntry> listEntries(const std::string& idColumn, const std::string& textColumn,
+                                              const std::string& criterion = {});
 
     // The statements the two members run (tests check them).
     std::string fieldStatement(const std::string& field, const std::string& criterion) const;
     std::string populateStatement(const std::string& idColumn, const std::string& textColumn,
                                   const std::string& criterion) const;
 };
+
+// Empties the combo or list box and adds the entries in their order, as
+// PopulateComboOrList does with the rows it read.
+void fillList(forms::Control& control, const std::vector<forms::ListEntry>& entries);
 
 }  // namespace quarnel::suite

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "common/error.h"
 #include "common/settings.h"
@@ -172,4 +174,29 @@ TEST(Connection, ResolvesConnectionStringsThroughTheDataSourceMap) {
 
     EXPECT_EQ(errorOf([] { db::openBackend("odbc:DSN=x;PWD=hunter2"); }).description().find("hunter2"),
               std::string::npos);
+}
+
+// Another connection to the same database, however the first was opened:
+// it sees the same rows and is a connection of its own.
+TEST(Connection, AnotherConnectionOpensTheSameDatabaseTheSameWay) {
+    TempDatabase fixture(kFixture);
+    Settings s;
+    s.dataSources["AdminDsnV2"] = "sqlite:" + fixture.path();
+    SettingsScope scope(s);
+
+    const std::vector<std::function<void(Connection&)>> ways{
+        [](Connection& c) { c.open("DSN=admindsnv2;UID=Admin"); },
+        [&](Connection& c) { c.openSqlite(fixture.path()); },
+        [&](Connection& c) { c.openLocation("sqlite:" + fixture.path()); },
+    };
+    for (std::size_t way = 0; way < ways.size(); ++way) {
+        Connection first;
+        ways[way](first);
+        const auto another = first.anotherConnection()();
+        ASSERT_TRUE(another->isOpen()) << way;
+        EXPECT_NE(another->backend(), first.backend()) << way;
+        EXPECT_EQ(another->execute("select count(*) from godown")->field(0).toInteger(), 2) << way;
+    }
+
+    EXPECT_EQ(errorOf([] { Connection().anotherConnection()(); }).number(), 3704);
 }

@@ -1,6 +1,9 @@
 // The control model's event convention and tab-index rule, on a small form.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "forms/form.h"
 #include "forms/recording_host.h"
 
@@ -107,4 +110,64 @@ TEST(FormModel, ReloadStartsFromDesignState) {
     f.ensureLoaded();
     EXPECT_EQ(f["chkA"].value(), 0);
     EXPECT_EQ(host.unloaded, (std::vector<std::string>{"frmSmall"}));
+}
+
+// Entries still to come are filled by the first use of the list, whichever
+// accessor it is, once, and before what that accessor does.
+TEST(FormModel, PendingEntriesAreFilledOnceByTheirFirstUse) {
+    struct Use {
+        const char* name;
+        std::function<void(Control&)> use;
+    };
+    const std::vector<Use> uses{
+        {"entries", [](Control& c) { EXPECT_EQ(c.entries().size(), 2u); }},
+        {"listCount", [](Control& c) { EXPECT_EQ(c.listCount(), 2); }},
+        {"listIndex", [](Control& c) { EXPECT_EQ(c.listIndex(), -1); }},
+        {"listText", [](Control& c) { EXPECT_EQ(c.listText(1), "y"); }},
+        {"itemData", [](Control& c) { EXPECT_EQ(c.itemData(0), 7); }},
+        {"text", [](Control& c) { EXPECT_EQ(c.text(), ""); }},
+        {"setListIndex", [](Control& c) { c.setListIndex(1); EXPECT_EQ(c.text(), "y"); }},
+        {"addItem", [](Control& c) { c.addItem("z", 9); EXPECT_EQ(c.listText(2), "z"); }},
+        {"clear", [](Control& c) { c.clear(); EXPECT_EQ(c.listCount(), 0); }},
+        {"selected", [](Control& c) { EXPECT_FALSE(c.selected(1)); }},
+        {"setSelected", [](Control& c) { c.setSelected(1, true); EXPECT_EQ(c.selCount(), 1); }},
+        {"selCount", [](Control& c) { EXPECT_EQ(c.selCount(), 0); }},
+    };
+    for (const char* kind : {"cbo", "lst"}) {
+        for (const Use& u : uses) {
+            RecordingHost host;
+            SmallForm f(host);
+            f.ensureLoaded();
+            Control& list = f[kind];
+            int fills = 0;
+            list.addItem("stale", 1);
+            list.setPendingEntries([&] {
+                ++fills;
+                list.clear();
+                list.addItem("x", 7);
+                list.addItem("y", 8);
+            });
+            EXPECT_TRUE(list.entriesPending());
+            EXPECT_EQ(fills, 0) << "nothing is filled before a use";
+            u.use(list);
+            EXPECT_EQ(fills, 1) << kind << " " << u.name;
+            EXPECT_FALSE(list.entriesPending());
+            list.listCount();
+            EXPECT_EQ(fills, 1) << kind << " " << u.name << ": filled once";
+        }
+    }
+}
+
+TEST(FormModel, ClearingThePendingEntriesLeavesTheListAsItWas) {
+    RecordingHost host;
+    SmallForm f(host);
+    f.ensureLoaded();
+    Control& cbo = f["cbo"];
+    cbo.addItem("kept", 1);
+    bool filled = false;
+    cbo.setPendingEntries([&] { filled = true; });
+    cbo.setPendingEntries(nullptr);
+    EXPECT_FALSE(cbo.entriesPending());
+    EXPECT_EQ(cbo.listCount(), 1);
+    EXPECT_FALSE(filled);
 }

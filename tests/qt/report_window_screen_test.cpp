@@ -149,6 +149,29 @@ TEST_F(ReportWindowOnScreen, TheSuiteColoursPaintBothWindows) {
     EXPECT_EQ(shown, (Names{"frmnewReport", "FrmFetch"}));
 }
 
+// The brands are read beside the load: a hidden combo leaves them to come,
+// and the combo holds them as soon as its row is on screen.
+TEST_F(ReportWindowOnScreen, TheBrandComboIsFilledWhenItsRowFirstShows) {
+    show({{"frmnewReport", [&](qt::FormView& view) {
+        auto* brand = widgetOf<QComboBox>(view, "cbobrand");
+        EXPECT_FALSE(brand->isVisible());
+        EXPECT_TRUE(window()["cbobrand"].entriesPending()) << "showing the window reads no hidden list";
+        EXPECT_EQ(brand->count(), 0);
+
+        clickTreeNode(widgetOf<QTreeWidget>(view, "tvwReport"), "Itemstock");
+        ASSERT_TRUE(brand->isVisible());
+        EXPECT_FALSE(window()["cbobrand"].entriesPending()) << "the row coming on screen filled the list";
+        std::vector<std::string> onScreen;
+        for (int i = 0; i < brand->count(); ++i) onScreen.push_back(brand->itemText(i).toStdString());
+        std::vector<std::string> inModel;
+        for (const auto& entry : window()["cbobrand"].entries()) inModel.push_back(entry.text);
+        EXPECT_FALSE(onScreen.empty());
+        EXPECT_EQ(onScreen, inModel);
+        EXPECT_EQ(brand->currentIndex(), -1);
+    }}});
+    EXPECT_TRUE(procedures().empty());
+}
+
 TEST_F(ReportWindowOnScreen, TickingCategoriesAndChoosingABrandReachTheModel) {
     show({{"frmnewReport", [&](qt::FormView& view) {
         clickTreeNode(widgetOf<QTreeWidget>(view, "tvwReport"), "Itemstock");
