@@ -181,6 +181,25 @@ struct Column {
     std::vector<SQLLEN> indicators;
 };
 
+// One result column as the driver describes it; nothing when it cannot.
+struct ColumnDescription {
+    std::string name;
+    SQLSMALLINT type = 0;
+    SQLULEN size = 0;
+};
+
+std::optional<ColumnDescription> describeColumn(SQLHSTMT stmt, SQLUSMALLINT number) {
+    SQLWCHAR name[512] = {};
+    SQLSMALLINT nameLength = 0, digits = 0, nullable = 0;
+    ColumnDescription d;
+    if (!succeeded(SQLDescribeColW(stmt, number, name, 512, &nameLength, &d.type, &d.size, &digits, &nullable))) {
+        return std::nullopt;
+    }
+    d.name = utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(name),
+                                             static_cast<std::size_t>(std::clamp<SQLSMALLINT>(nameLength, 0, 511))));
+    return d;
+}
+
 ColumnKind kindOf(SQLSMALLINT type) {
     switch (type) {
     case SQL_BIT:
@@ -242,16 +261,12 @@ private:
         std::size_t rowBytes = 0;
         columns_.resize(static_cast<std::size_t>(count));
         for (SQLUSMALLINT i = 0; i < static_cast<SQLUSMALLINT>(count); ++i) {
-            SQLWCHAR name[512] = {};
-            SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
-            SQLULEN size = 0;
-            if (!succeeded(SQLDescribeColW(stmt_->h, i + 1, name, 512, &nameLength, &type, &size, &digits, &nullable))) {
-                fail("Reading the columns of \"" + statementForMessage(statementText_) + "\" failed");
-            }
+            const auto described = describeColumn(stmt_->h, i + 1);
+            if (!described) fail("Reading the columns of \"" + statementForMessage(statementText_) + "\" failed");
+            const SQLULEN size = described->size;
             Column& c = columns_[i];
-            c.name = utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(name),
-                                                     static_cast<std::size_t>(std::min<SQLSMALLINT>(nameLength, 511))));
-            c.kind = kindOf(type);
+            c.name = described->name;
+            c.kind = kindOf(described->type);
             c.textChars = size == 0 || size > kMaxTextChars ? kMaxTextChars : std::max<SQLULEN>(size, 40);
             rowBytes += bytesPerRow(c);
         }
@@ -501,22 +516,20 @@ std::optional<std::vector<DescribedColumn>> describedColumns(const std::shared_p
     }
     std::vector<DescribedColumn> columns(static_cast<std::size_t>(count));
     for (SQLUSMALLINT i = 0; i < static_cast<SQLUSMALLINT>(count); ++i) {
-        SQLWCHAR name[512] = {};
+        const auto described = describeColumn(stmt.h, i + 1);
         SQLWCHAR typeName[128] = {};
-        SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0, typeNameBytes = 0;
-        SQLULEN size = 0;
-        if (!succeeded(SQLDescribeColW(stmt.h, i + 1, name, 512, &nameLength, &type, &size, &digits, &nullable)) ||
+        SQLSMALLINT typeNameBytes = 0;
+        if (!described ||
             !succeeded(SQLColAttributeW(stmt.h, i + 1, SQL_DESC_TYPE_NAME, typeName, sizeof typeName, &typeNameBytes, nullptr))) {
             return std::nullopt;
         }
         DescribedColumn& c = columns[i];
-        c.name = utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(name),
-                                                 static_cast<std::size_t>(std::min<SQLSMALLINT>(nameLength, 511))));
+        c.name = described->name;
         const std::string typeText = utf16ToUtf8(std::u16string_view(
             reinterpret_cast<const char16_t*>(typeName),
             std::min<std::size_t>(static_cast<std::size_t>(std::max<SQLSMALLINT>(typeNameBytes, 0)) / sizeof(SQLWCHAR), 127)));
         // The PostgreSQL driver knows no name for an extension's type and says "unknown".
-        c.foldedText = isCharacterType(type) && (typeText == "citext" || typeText == "unknown");
+        c.foldedText = isCharacterType(described->type) && (typeText == "citext" || typeText == "unknown");
     }
     return columns;
 }
