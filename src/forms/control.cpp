@@ -1,6 +1,7 @@
 #include "forms/control.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 #include "common/error.h"
@@ -116,6 +117,7 @@ void Control::checkIndex(int i) const {
 }
 
 void Control::setPendingEntries(std::function<void()> fill) {
+    assert(!(fill && listIndex_ != -1) && "a list whose entries are to come has nothing selected");
     pendingEntries_ = std::move(fill);
     notify(static_cast<int>(Change::Entries));
 }
@@ -126,9 +128,13 @@ void Control::settleEntries() const {
     // which settle too.
     const std::function<void()> fill = std::exchange(pendingEntries_, nullptr);
     fill();
+    assert(listIndex_ == -1 && "a fill leaves no entry selected");
 }
 
 void Control::setListIndex(int i) {
+    // Taking away a selection there is not changes nothing, whatever the
+    // fill brings (every node click clears each combo's).
+    if (i == -1 && listIndex_ == -1) return;
     settleEntries();
     if (i < -1 || i >= listCount()) {
         throw QuarnelError(380, name_, "Invalid property value");
@@ -164,12 +170,11 @@ const std::string& Control::listText(int i) const {
 }
 
 std::string Control::text() const {
-    if (kind_ == ControlKind::ComboBox || kind_ == ControlKind::ListBox) settleEntries();
-    if (kind_ == ControlKind::ComboBox) {
-        return listIndex_ >= 0 ? entries_[static_cast<std::size_t>(listIndex_)].text : std::string();
-    }
-    if (kind_ == ControlKind::ListBox) {
-        return listIndex_ >= 0 ? entries_[static_cast<std::size_t>(listIndex_)].text : std::string();
+    // A list's text is its selected entry's, and entries still to come have
+    // none selected: they need not be read for it.
+    if (kind_ == ControlKind::ComboBox || kind_ == ControlKind::ListBox) {
+        const int i = listIndex();
+        return i >= 0 ? entries_[static_cast<std::size_t>(i)].text : std::string();
     }
     return text_;
 }

@@ -6,6 +6,7 @@
 // Event convention: setting a value from code raises that control's event
 // exactly as a user's action does, synchronously, and only when the value
 // actually changes. Handlers are plain std::function members the window sets.
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -92,11 +93,15 @@ public:
 
     // --- combo box / list box -------------------------------------------
     // Entries still to come: the window hands over a call that fills them
-    // (through clear and addItem) and the first use of the entries, the
-    // index, the text or the item data makes it first, once. A view that
-    // shows the list asks entriesPending() and waits until it is on screen.
-    // The call must not throw: it reports its own failure. It runs on the
-    // thread that uses the control.
+    // (through clear and addItem, leaving no entry selected) and the first
+    // use of the entries, the item data or a selection makes it first, once.
+    // A list whose entries are still to come has nothing selected, before
+    // its fill as after it, so its index (-1) and text ("") and taking away
+    // a selection it does not have leave them to come: a report that never
+    // shows the list never waits for it. A view that shows the list asks
+    // entriesPending() and waits until it is on screen. The call must not
+    // throw: it reports its own failure. It runs on the thread that uses the
+    // control.
     void setPendingEntries(std::function<void()> fill);
     bool entriesPending() const { return static_cast<bool>(pendingEntries_); }
 
@@ -106,7 +111,7 @@ public:
     }
     int listCount() const { return static_cast<int>(entries().size()); }
     int listIndex() const {
-        settleEntries();
+        assert(!(pendingEntries_ && listIndex_ != -1) && "entries still to come have nothing selected");
         return listIndex_;
     }
     void setListIndex(int i);  // raises click on change (combo box); -1 clears

@@ -112,8 +112,9 @@ TEST(FormModel, ReloadStartsFromDesignState) {
     EXPECT_EQ(host.unloaded, (std::vector<std::string>{"frmSmall"}));
 }
 
-// Entries still to come are filled by the first use of the list, whichever
-// accessor it is, once, and before what that accessor does.
+// Entries still to come are filled by the first use of the list that needs
+// them, whichever accessor it is, once, and before what that accessor does;
+// what a list with nothing selected answers without them leaves them to come.
 TEST(FormModel, PendingEntriesAreFilledOnceByTheirFirstUse) {
     struct Use {
         const char* name;
@@ -122,10 +123,8 @@ TEST(FormModel, PendingEntriesAreFilledOnceByTheirFirstUse) {
     const std::vector<Use> uses{
         {"entries", [](Control& c) { EXPECT_EQ(c.entries().size(), 2u); }},
         {"listCount", [](Control& c) { EXPECT_EQ(c.listCount(), 2); }},
-        {"listIndex", [](Control& c) { EXPECT_EQ(c.listIndex(), -1); }},
         {"listText", [](Control& c) { EXPECT_EQ(c.listText(1), "y"); }},
         {"itemData", [](Control& c) { EXPECT_EQ(c.itemData(0), 7); }},
-        {"text", [](Control& c) { EXPECT_EQ(c.text(), ""); }},
         {"setListIndex", [](Control& c) { c.setListIndex(1); EXPECT_EQ(c.text(), "y"); }},
         {"addItem", [](Control& c) { c.addItem("z", 9); EXPECT_EQ(c.listText(2), "z"); }},
         {"clear", [](Control& c) { c.clear(); EXPECT_EQ(c.listCount(), 0); }},
@@ -148,7 +147,11 @@ TEST(FormModel, PendingEntriesAreFilledOnceByTheirFirstUse) {
                 list.addItem("y", 8);
             });
             EXPECT_TRUE(list.entriesPending());
-            EXPECT_EQ(fills, 0) << "nothing is filled before a use";
+            EXPECT_EQ(list.listIndex(), -1);
+            EXPECT_EQ(list.text(), "");
+            list.setListIndex(-1);
+            EXPECT_EQ(fills, 0) << kind << ": nothing selected, nothing filled";
+            EXPECT_TRUE(list.entriesPending());
             u.use(list);
             EXPECT_EQ(fills, 1) << kind << " " << u.name;
             EXPECT_FALSE(list.entriesPending());
