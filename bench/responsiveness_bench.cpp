@@ -224,7 +224,8 @@ db::ConnectionPtr connectTo(const Backend& b) {
 
 // The report window's whole load on the host's connection, already open;
 // the load opens the window's own connection, here on the same backend. The
-// brand list is read beside the load; with `brands` the time runs on until
+// window behaves as in front of a person: the brand list is read beside the
+// load; with `brands` the time runs on until
 // the brand combo holds them (what a user waits for who opens its row at once).
 double windowOpen(const Backend& b, bool brands = false) {
     auto connection = connectTo(b);
@@ -236,7 +237,7 @@ double windowOpen(const Backend& b, bool brands = false) {
     component.ProcessDate = DateTime(2025, 6, 30);
     component.MsgBoxTitle = "bench";
     component.setAdocon(connection);
-    component::HeadlessWindow window(component);
+    component::HeadlessWindow window(component, /*asIfAttended=*/true);
     if (brands && window.window()["cbobrand"].listCount() == 0) std::cerr << "window: no brands\n";
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     if (!window.errors().empty()) std::cerr << "window: " << window.errors().front().description << "\n";

@@ -19,7 +19,8 @@
 
 namespace quarnel::component {
 
-HeadlessWindow::HeadlessWindow(clsQuarnel& component) : bound_(component.session()) {
+HeadlessWindow::HeadlessWindow(clsQuarnel& component, bool asIfAttended) : bound_(component.session()) {
+    host_.attendedWindows = asIfAttended;
     reportwindow::openReportWindowOnShow();
     previousHost_ = &uiHost();
     setUiHost(host_);

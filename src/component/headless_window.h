@@ -29,8 +29,10 @@ class HeadlessWindow {
 public:
     // Binds the component's session to the calling thread for the window's
     // life and shows its report window there; a failing Show (a range check)
-    // leaves the session's previous host and observer in place.
-    explicit HeadlessWindow(clsQuarnel& component);
+    // leaves the session's previous host and observer in place. A driver
+    // acts at once, so the window reads nothing ahead for a person unless
+    // asked to behave as in front of one (to measure what a person waits for).
+    explicit HeadlessWindow(clsQuarnel& component, bool asIfAttended = false);
     // Unloads the window, puts back the host and observer and unbinds.
     ~HeadlessWindow();
     HeadlessWindow(const HeadlessWindow&) = delete;

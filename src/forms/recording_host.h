@@ -41,6 +41,9 @@ public:
     // stays loaded, as a headless driver wants it).
     std::function<void(Form&)> onShowModal;
     int messageBoxAnswer = 1;
+    // Set to have the windows behave as in front of a person (reading ahead).
+    bool attendedWindows = false;
+    bool attended() const override { return attendedWindows; }
 
     std::vector<RecordedMessage> messages;
     std::vector<std::string> focusMoves;     // control names, in order

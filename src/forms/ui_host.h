@@ -43,6 +43,12 @@ public:
     virtual void doEvents() = 0;
     virtual void destroyWindow(long handle) = 0;
 
+    // Whether a person looks at the windows: someone who takes a while to
+    // pick a report, while a window reads ahead the lists they may want. A
+    // driver acting at once wants nothing read ahead: a list is read when it
+    // is first used, and a run that never uses it never reads it.
+    virtual bool attended() const { return false; }
+
     // Model change notification; the default does nothing.
     virtual void changed(Form& /*form*/, Control* /*control, null = the form*/, Change /*what*/) {}
 };

@@ -26,6 +26,7 @@ public:
     void doEvents() override;
     void destroyWindow(long handle) override;
     void changed(forms::Form& form, forms::Control* control, forms::Change what) override;
+    bool attended() const override { return true; }
 
     // Called once a form's window is on screen, from inside its modal loop
     // (the demo host and the tests drive the window from here); an error it

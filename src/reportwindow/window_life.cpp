@@ -60,7 +60,10 @@ void frmnewReport::Form_Load() {
 
         windowConnection = std::make_shared<db::Connection>();
         windowConnection->open(settings().windowConnectionString);
-        startBrandList();
+        // A window shown again may have another host: nothing of the last
+        // load's read is used.
+        brandList.reset();
+        if (host().attended()) startBrandList();
 
         gateway = std::make_unique<suite::DataGateway>();
         toolkit = std::make_unique<suite::UiToolkit>();
@@ -186,8 +189,9 @@ void frmnewReport::Form_Unload() {
 }
 
 // The brand statement reads every item of the godown's categories: on a
-// large database it takes longer than the rest of the load together. It
-// runs on a connection of its own, since the run context's connection goes
+// large database it takes longer than the rest of the load together. In
+// front of a person it is read ahead, while they pick a report. It runs on a
+// connection of its own, since the run context's connection goes
 // on serving the load on this thread.
 void frmnewReport::startBrandList() {
     const RunContext& ctx = runContext();
@@ -200,7 +204,13 @@ void frmnewReport::fillBrandsWhenUsed() {
     (*this)["cbobrand"].setPendingEntries([this] {
         // Its failure is the load's, reported where the brands are first used.
         guarded(site(kFormLoad), [&] {
-            if (brandList) suite::fillList((*this)["cbobrand"], brandList->take());
+            // Not read ahead (no one at the window): read now, on the run
+            // context's connection, as the load itself would.
+            if (brandList) {
+                suite::fillList((*this)["cbobrand"], brandList->take());
+            } else {
+                fillBrandList((*this)["cbobrand"], runContext().godownId);
+            }
         });
     });
 }
@@ -208,9 +218,12 @@ void frmnewReport::fillBrandsWhenUsed() {
 // A read still running is stopped; one that ended fills the list (or reports
 // its failure) now, so that what the window read is never lost unseen.
 void frmnewReport::endBrandList() {
-    if (!brandList) return;
-    brandList->stop();
     forms::Control& brands = (*this)["cbobrand"];
+    if (!brandList) {
+        brands.setPendingEntries(nullptr);  // nothing was read: nothing to lose
+        return;
+    }
+    brandList->stop();
     if (brandList->stoppedEarly()) {
         brands.setPendingEntries(nullptr);
     } else {

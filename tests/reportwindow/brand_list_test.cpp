@@ -8,6 +8,7 @@
 #include "common/error.h"
 #include "entry/run_context.h"
 #include "entry/shared_lookups.h"
+#include "reportwindow/window_criteria.h"
 #include "support/report_window_fixture.h"
 
 namespace quarnel {
@@ -21,21 +22,44 @@ std::vector<std::pair<std::string, std::int32_t>> textsAndData(const std::vector
     return out;
 }
 
+// Read ahead in front of a person, or when first used by a driver: the same
+// entries either way.
 TEST_F(ReportWindowTest, TheBrandComboHoldsTheBrandListOfTheRunContextConnection) {
-    forms::Control& brands = (*this)("cbobrand");
-    EXPECT_TRUE(brands.entriesPending()) << "the load does not wait for the brands";
-    EXPECT_FALSE(window().godownName.empty()) << "the rest of the load is done";
-    const auto expected = brandListEntries(runContext().connection, runContext().godownId);
-    ASSERT_GT(expected.size(), 1u);
-    EXPECT_EQ(textsAndData(brands.entries()), textsAndData(expected));
-    EXPECT_EQ(brands.listIndex(), -1);
+    for (const bool attended : {true, false}) {
+        SCOPED_TRACE(attended ? "attended" : "driven");
+        host.attendedWindows = attended;
+        open();
+        forms::Control& brands = (*this)("cbobrand");
+        EXPECT_TRUE(brands.entriesPending()) << "the load does not wait for the brands";
+        EXPECT_FALSE(window().godownName.empty()) << "the rest of the load is done";
+        const auto expected = brandListEntries(runContext().connection, runContext().godownId);
+        ASSERT_GT(expected.size(), 1u);
+        EXPECT_EQ(textsAndData(brands.entries()), textsAndData(expected));
+        EXPECT_EQ(brands.listIndex(), -1);
 
-    // A brand is chosen as before, and Show again reads the list afresh.
-    brands.setListIndex(1);
-    EXPECT_EQ(brands.text(), expected[1].text);
-    open();
-    EXPECT_EQ(textsAndData((*this)("cbobrand").entries()), textsAndData(expected));
-    EXPECT_TRUE(errors.empty());
+        // A brand is chosen as before, and Show again reads the list afresh.
+        brands.setListIndex(1);
+        EXPECT_EQ(brands.text(), expected[1].text);
+        open();
+        EXPECT_EQ(textsAndData((*this)("cbobrand").entries()), textsAndData(expected));
+        EXPECT_TRUE(errors.empty());
+    }
+}
+
+// A driver that runs a report without the brand row never runs the brand
+// statement: here it would fail, and nothing is reported, not even at unload.
+// Choosing a report and reading its criteria as OK does (every combo's index
+// and text) needs no entries.
+TEST_F(ReportWindowTest, ADriverThatNeverShowsTheBrandsNeverReadsThem) {
+    testing::DemoCopy copy("ALTER TABLE aItem RENAME COLUMN Brand TO Make");
+    open({}, copy.path());
+    click("GbincardAudit");
+    const requests::Criteria criteria = reportwindow::readCriteria(window());
+    EXPECT_EQ(criteria.brand.index, -1);
+    EXPECT_EQ(criteria.brand.text, "");
+    EXPECT_TRUE((*this)("cbobrand").entriesPending());
+    window().unload();
+    EXPECT_TRUE(errors.empty()) << errors.front().description;
 }
 
 // A brand statement that fails is reported as a failure of the load, once,

@@ -30,6 +30,7 @@ TEST_F(ReportWindowTest, ClosingTheWindowEndsABrandReadStillRunning) {
         "ALTER TABLE aItem RENAME TO aItemRows;"
         "CREATE VIEW aItem AS SELECT r.* FROM aItemRows r,"
         " (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x FROM n)");
+    host.attendedWindows = true;  // read ahead, as in front of a person
     open({}, copy.path());
     ASSERT_TRUE(window().loaded());
     EXPECT_TRUE((*this)("cbobrand").entriesPending());
