@@ -132,18 +132,22 @@ public:
     }
 
     void submit(PageContent page) {
+        std::vector<PageContent> written;
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return !pending_ || error_; });
         if (error_) std::rethrow_exception(error_);
         pending_ = std::move(page);
+        written.swap(written_);
         lock.unlock();
         changed_.notify_all();
-    }
+    }  // the pages written go here, on the thread that made them
 
     // Waits until every page handed over is written.
     void drain() {
+        std::vector<PageContent> written;
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return (!pending_ && !busy_) || error_; });
+        written.swap(written_);
         if (error_) std::rethrow_exception(error_);
     }
 
@@ -165,6 +169,10 @@ private:
                 error = std::current_exception();
             }
             lock.lock();
+            // Handed back to be freed by the thread that laid it out: freeing
+            // it here would take that thread's allocator lock for every
+            // text of the page, against that thread's own allocations.
+            written_.push_back(std::move(page));
             busy_ = false;
             if (error && !error_) error_ = error;
             changed_.notify_all();
@@ -175,6 +183,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::optional<PageContent> pending_;
+    std::vector<PageContent> written_;  // at most two: the pages written since the last submit
     bool busy_ = false, stop_ = false;
     std::exception_ptr error_;
     std::thread thread_;
