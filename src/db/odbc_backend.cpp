@@ -184,16 +184,50 @@ struct Column {
 // One result column as the driver describes it; nothing when it cannot.
 struct ColumnDescription {
     std::string name;
-    SQLSMALLINT type = 0;
+    SQLSMALLINT type = 0;  // the concise SQL type
     SQLULEN size = 0;
 };
 
+// The driver's local name of a column's type ("date", "citext", ...);
+// nothing when it cannot say.
+std::optional<std::string> localTypeName(SQLHSTMT stmt, SQLUSMALLINT number) {
+    SQLWCHAR typeName[128] = {};
+    SQLSMALLINT typeNameBytes = 0;
+    if (!succeeded(SQLColAttributeW(stmt, number, SQL_DESC_LOCAL_TYPE_NAME, typeName, sizeof typeName, &typeNameBytes, nullptr))) {
+        return std::nullopt;
+    }
+    return utf16ToUtf8(std::u16string_view(
+        reinterpret_cast<const char16_t*>(typeName),
+        std::min<std::size_t>(static_cast<std::size_t>(std::max<SQLSMALLINT>(typeNameBytes, 0)) / sizeof(SQLWCHAR), 127)));
+}
+
+// The concise type of a date or time column, which the verbose type
+// (SQL_DATETIME) does not tell apart.
+SQLSMALLINT conciseDateTimeType(const std::string& typeName) {
+    if (typeName == "date") return SQL_TYPE_DATE;
+    if (typeName.rfind("time", 0) == 0 && typeName.rfind("timestamp", 0) != 0) return SQL_TYPE_TIME;
+    return SQL_TYPE_TIMESTAMP;
+}
+
+// Neither the concise type nor the nullability is asked of the driver: for
+// either the PostgreSQL driver looks the column's table up in the server's
+// catalogue, a statement and a round trip for every table a run reads. The
+// verbose type, and for a date or time the type's name, come from the result
+// itself.
 std::optional<ColumnDescription> describeColumn(SQLHSTMT stmt, SQLUSMALLINT number) {
     SQLWCHAR name[512] = {};
-    SQLSMALLINT nameLength = 0, digits = 0, nullable = 0;
+    SQLSMALLINT nameLength = 0;
+    SQLLEN type = 0;
     ColumnDescription d;
-    if (!succeeded(SQLDescribeColW(stmt, number, name, 512, &nameLength, &d.type, &d.size, &digits, &nullable))) {
+    if (!succeeded(SQLDescribeColW(stmt, number, name, 512, &nameLength, nullptr, &d.size, nullptr, nullptr)) ||
+        !succeeded(SQLColAttributeW(stmt, number, SQL_DESC_TYPE, nullptr, 0, nullptr, &type))) {
         return std::nullopt;
+    }
+    d.type = static_cast<SQLSMALLINT>(type);
+    if (type == SQL_DATETIME) {
+        const auto typeName = localTypeName(stmt, number);
+        if (!typeName) return std::nullopt;
+        d.type = conciseDateTimeType(*typeName);
     }
     d.name = utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(name),
                                              static_cast<std::size_t>(std::clamp<SQLSMALLINT>(nameLength, 0, 511))));
@@ -517,17 +551,11 @@ std::optional<std::vector<DescribedColumn>> describedColumns(const std::shared_p
     std::vector<DescribedColumn> columns(static_cast<std::size_t>(count));
     for (SQLUSMALLINT i = 0; i < static_cast<SQLUSMALLINT>(count); ++i) {
         const auto described = describeColumn(stmt.h, i + 1);
-        SQLWCHAR typeName[128] = {};
-        SQLSMALLINT typeNameBytes = 0;
-        if (!described ||
-            !succeeded(SQLColAttributeW(stmt.h, i + 1, SQL_DESC_TYPE_NAME, typeName, sizeof typeName, &typeNameBytes, nullptr))) {
-            return std::nullopt;
-        }
+        const auto typeName = localTypeName(stmt.h, i + 1);
+        if (!described || !typeName) return std::nullopt;
         DescribedColumn& c = columns[i];
         c.name = described->name;
-        const std::string typeText = utf16ToUtf8(std::u16string_view(
-            reinterpret_cast<const char16_t*>(typeName),
-            std::min<std::size_t>(static_cast<std::size_t>(std::max<SQLSMALLINT>(typeNameBytes, 0)) / sizeof(SQLWCHAR), 127)));
+        const std::string& typeText = *typeName;
         // The PostgreSQL driver knows no name for an extension's type and says "unknown".
         c.foldedText = isCharacterType(described->type) && (typeText == "citext" || typeText == "unknown");
     }

@@ -87,6 +87,36 @@ TEST(OdbcBackend, BindsTypedValuesAndTypedNulls) {
     EXPECT_THROW(server.open("select ? + ?", CursorType::ForwardOnly, {Value(1)}), QuarnelError);
 }
 
+// Each column is read as what the server says it is, dates and times told
+// apart by their type's name: a time of day stays text.
+TEST(OdbcBackend, ReadsEachColumnAsTheKindTheServerGivesIt) {
+    REQUIRE_SERVER();
+    OdbcBackend server(serverConnection());
+    const struct {
+        const char* expression;
+        Value::Type type;
+    } cases[] = {
+        {"cast(7 as integer)", Value::Type::Integer},
+        {"cast(7 as bigint)", Value::Type::Integer},
+        {"cast(7.25 as numeric(10, 2))", Value::Type::Double},
+        {"cast(7.25 as double precision)", Value::Type::Double},
+        {"cast('x' as text)", Value::Type::Text},
+        {"cast('x' as citext)", Value::Type::Text},
+        {"cast('x' as varchar(3))", Value::Type::Text},
+        {"cast('2026-01-02' as date)", Value::Type::Date},
+        {"cast('2026-01-02 03:04:05' as timestamp)", Value::Type::Date},
+        {"cast('03:04:05' as time)", Value::Type::Text},
+    };
+    for (const auto& c : cases) {
+        auto rs = server.open(std::string("select ") + c.expression + " as v", CursorType::ForwardOnly, {});
+        EXPECT_EQ(rs->field(0).type(), c.type) << c.expression;
+    }
+    auto time = server.open("select cast('03:04:05' as time) as v", CursorType::ForwardOnly, {});
+    EXPECT_EQ(time->field(0).toText(), "03:04:05");
+    auto stamp = server.open("select cast('2026-01-02 03:04:05' as timestamp) as v", CursorType::ForwardOnly, {});
+    EXPECT_EQ(stamp->field(0).toDate().iso(), "2026-01-02 03:04:05");
+}
+
 TEST(OdbcBackend, RunsTheSuitesDialectTranslated) {
     REQUIRE_SERVER();
     OdbcBackend server(serverConnection());
