@@ -219,12 +219,9 @@ void frmnewReport::fillBrandsWhenUsed() {
 // its failure) now, so that what the window read is never lost unseen.
 void frmnewReport::endBrandList() {
     forms::Control& brands = (*this)["cbobrand"];
-    if (!brandList) {
-        brands.setPendingEntries(nullptr);  // nothing was read: nothing to lose
-        return;
-    }
-    brandList->stop();
-    if (brandList->stoppedEarly()) {
+    if (brandList) brandList->stop();
+    // Nothing read (no read ahead, or one stopped early): nothing to lose.
+    if (!brandList || brandList->stoppedEarly()) {
         brands.setPendingEntries(nullptr);
     } else {
         brands.entries();
